@@ -1,0 +1,56 @@
+# Sourced by the scripts that run Windows programs: one Wine prefix of the project's own, an X server and a
+# long-lived wineserver with its virtual desktop, so that every program and test starts fast and cannot hold
+# ctest's output pipe open with Wine's background processes.
+#   WINEPREFIX   the prefix (default: build/wine/prefix in the repository)
+#   Xvfb runs on a display it picks itself unless DISPLAY is already set by the caller and DORAR_USE_DISPLAY=1.
+
+repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export WINEPREFIX=${WINEPREFIX:-$repo_root/build/wine/prefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINELOADER=/usr/lib/wine/wine64
+export WINESERVER=/usr/lib/wine/wineserver64
+wine64=/usr/lib/wine/wine64
+
+# Creates the prefix once: Wine's own fonts (Tahoma, Marlett for the caption buttons) and a virtual desktop,
+# which gives windows title bars and borders without a window manager and avoids Wine's close stalls.
+wine_prefix_create() {
+  [ -f "$WINEPREFIX/.dorar-ready" ] && return 0
+  mkdir -p "$WINEPREFIX"
+  DISPLAY= "$wine64" wineboot -i </dev/null >/dev/null 2>&1
+  "$WINESERVER" -w
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  DISPLAY= "$wine64" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  DISPLAY= "$wine64" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  "$WINESERVER" -w
+  touch "$WINEPREFIX/.dorar-ready"
+}
+
+# Starts Xvfb on a free display and exports DISPLAY.
+xvfb_start() {
+  local fifo
+  fifo=$(mktemp -u) && mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  read -r display_number <"$fifo"
+  rm -f "$fifo"
+  export DISPLAY=":$display_number"
+}
+
+# Starts the wineserver, boots the prefix and keeps the virtual desktop alive, all detached, with DISPLAY set.
+wine_session_start() {
+  "$WINESERVER" -p
+  "$wine64" wineboot </dev/null >/dev/null 2>&1
+  "$wine64" explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
+  sleep 1
+}
+
+# Ends every Wine process of the prefix (started scripts' consoles included) and the X server.
+wine_session_stop() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  "$WINESERVER" -w >/dev/null 2>&1 || true
+  if [ -n "${xvfb_pid:-}" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+}
