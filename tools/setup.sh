@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ googletest zlib1g-dev python3
-          g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xvfb imagemagick)
+          g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 fonts-wine xvfb imagemagick)
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
