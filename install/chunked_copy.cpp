@@ -1,0 +1,30 @@
+#include "install/chunked_copy.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "zip/errors.h"
+
+namespace {
+
+void WriteFully(ByteSink& to, const unsigned char* data, std::size_t count) {
+  while (count > 0) {
+    const std::size_t written = to.Write(data, count);
+    if (written == 0) throw EWriteError();
+    data += written;
+    count -= written;
+  }
+}
+
+}  // namespace
+
+void CopyInChunks(ByteSource& from, ByteSink& to) {
+  std::uint64_t remaining = from.Size();
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kCopyChunkSize, remaining)));
+  while (remaining > 0) {
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), remaining));
+    from.ReadFully(buffer.data(), count);
+    WriteFully(to, buffer.data(), count);
+    remaining -= count;
+  }
+}

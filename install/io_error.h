@@ -1,0 +1,19 @@
+// The I/O errors of the current-directory change: a system error code mapped to the run-time's I/O code, which
+// chooses the message text.
+#pragma once
+
+#include <string>
+
+#include "zip/errors.h"
+
+class EInOutError : public Exception {
+public:
+  explicit EInOutError(int mappedCode);
+  int ErrorCode() const { return code_; }
+
+private:
+  int code_;
+};
+
+int MappedIoErrorCode(unsigned long systemCode);
+std::string IoErrorText(int mappedCode);
