@@ -1,0 +1,1 @@
+DORAR VEDA 2021-2022 stand-in: medium logo image, team XXX. Not a game file.
