@@ -1,0 +1,86 @@
+#include "app/application.h"
+
+#include "app/error_box.h"
+#include "app/error_text.h"
+#include "zip/utf16.h"
+
+TApplication Application;
+
+namespace {
+
+std::string ExecutableTitle() {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length;
+  while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
+    path.resize(path.size() * 2);
+  path.resize(length);
+  const size_t nameStart = path.find_last_of(L"\\/") + 1;  // npos + 1 is 0: a bare name
+  std::wstring name = path.substr(nameStart);
+  const size_t dot = name.rfind(L'.');
+  if (dot != std::wstring::npos) name.resize(dot);
+  return Utf16ToUtf8(name);
+}
+
+HICON LoadMainIcon(int sizeMetric) {
+  const int size = GetSystemMetrics(sizeMetric);
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0));
+}
+
+}  // namespace
+
+void TApplication::Initialize() {
+  title_ = ExecutableTitle();
+  icon_ = LoadMainIcon(SM_CXICON);
+  smallIcon_ = LoadMainIcon(SM_CXSMICON);
+}
+
+TApplication::~TApplication() {
+  // The windows go before the icons they show.
+  forms_.clear();
+  if (icon_) DestroyIcon(icon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+void TApplication::Run() {
+  if (mainForm_) mainForm_->Show();
+  while (!terminated_) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        terminated_ = true;
+        break;
+      }
+      Dispatch(message);
+    }
+    if (!terminated_) WaitMessage();
+  }
+}
+
+void TApplication::HandleMessage() {
+  MSG message;
+  if (!GetMessageW(&message, nullptr, 0, 0)) {
+    terminated_ = true;
+    return;
+  }
+  Dispatch(message);
+}
+
+void TApplication::Dispatch(MSG& message) {
+  try {
+    const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (root && dynamic_cast<TForm*>(Window::FromOwnClassHandle(root)) && IsDialogMessageW(root, &message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  } catch (const std::exception& error) {
+    HandleException(error);
+  }
+}
+
+void TApplication::HandleException(const std::exception& error) {
+  if (showingError_) ExitProcess(0);
+  showingError_ = true;
+  const HWND owner = GetActiveWindow();
+  const ErrorBoxChoice choice = ShowErrorBox(owner, title_, ErrorBoxText(error.what()));
+  showingError_ = false;
+  if (choice == ErrorBoxChoice::Abort) ExitProcess(0);
+}

@@ -1,0 +1,64 @@
+// The application object: the program's title and icon, the windows it owns, the guarded message loop and the
+// error box that every failure ends in.
+#pragma once
+
+#include "app/form.h"
+
+#include <windows.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TApplication {
+public:
+  // Title from the executable's file name, icon from the resource "MAINICON". From here on failures can be
+  // shown in the error box.
+  void Initialize();
+
+  // Allocates a window, points the caller's reference at it before it is built, then builds it; the
+  // application keeps it until the program ends. The first window made becomes the main window.
+  template <typename FormClass>
+  void CreateForm(FormClass*& reference) {
+    auto form = std::make_unique<FormClass>();
+    reference = form.get();
+    forms_.push_back(std::move(form));
+    if (!mainForm_) mainForm_ = reference;
+    reference->Create();
+  }
+
+  // Shows the main window and serves messages until Terminate.
+  void Run();
+  // Ends the loop after the pass that is running.
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+
+  // Waits for the next message and serves it; modal windows run their own loops with this.
+  void HandleMessage();
+
+  // The error box for a failure: OK, Escape and closing go on, Abort ends the program with exit code 0, and a
+  // failure while a box is open ends it at once with exit code 0.
+  void HandleException(const std::exception& error);
+
+  const std::string& Title() const { return title_; }
+  HICON Icon() const { return icon_; }
+  HICON SmallIcon() const { return smallIcon_; }
+  TForm* MainForm() const { return mainForm_; }
+
+  ~TApplication();
+
+private:
+  // Serves one message: the keyboard rules of its top-level window first (Tab, Enter, mnemonics).
+  void Dispatch(MSG& message);
+
+  std::string title_;
+  HICON icon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+  bool showingError_ = false;
+};
+
+extern TApplication Application;

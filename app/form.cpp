@@ -1,0 +1,184 @@
+#include "app/form.h"
+
+#include "app/application.h"
+#include "app/control.h"
+
+#include <exception>
+
+namespace {
+
+Font CreateDefaultFont() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  return Font(CreateFontIndirectW(&metrics.lfMessageFont));
+}
+
+int ScreenDpi() {
+  WindowDc screen(nullptr);
+  return GetDeviceCaps(screen.Get(), LOGPIXELSX);
+}
+
+bool MouseIsOver(HWND window) {
+  POINT cursor;
+  if (!GetCursorPos(&cursor)) return false;
+  const HWND under = WindowFromPoint(cursor);
+  return under && (under == window || IsChild(window, under));
+}
+
+}  // namespace
+
+void TForm::Create() {
+  RegisterWindowClass(frame_.className, CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  RECT outer{0, 0, frame_.clientWidth, frame_.clientHeight};
+  AdjustWindowRectEx(&outer, frame_.style, FALSE, 0);
+  const RECT bounds{frame_.position.x, frame_.position.y, frame_.position.x + outer.right - outer.left,
+                    frame_.position.y + outer.bottom - outer.top};
+  font_ = CreateDefaultFont();
+  CreateHandle(0, frame_.className, frame_.caption, frame_.style, bounds, nullptr, 0);
+  SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Application.Icon()));
+  SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Application.SmallIcon()));
+
+  CreateComponents();
+  if (OnCreate) {
+    try {
+      OnCreate(*this);
+    } catch (const std::exception& error) {
+      Application.HandleException(error);
+    }
+  }
+  ScaleLayout(kDesignDpi, ScreenDpi());
+}
+
+void TForm::Show() {
+  if (!shownBefore_ && frame_.centred) {
+    RECT outer;
+    GetWindowRect(Handle(), &outer);
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    SetWindowPos(Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  shownBefore_ = true;
+  ShowWindow(Handle(), SW_SHOW);
+  SetForegroundWindow(Handle());
+  if (!savedFocus_) FocusFirstControl();
+}
+
+void TForm::Hide() {
+  ShowWindow(Handle(), SW_HIDE);
+}
+
+void TForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+  } else if (Application.MainForm() == this) {
+    Application.Terminate();
+  } else {
+    Hide();
+  }
+}
+
+int TForm::ShowModal() {
+  TForm* mainForm = Application.MainForm();
+  const bool disableMain = mainForm && mainForm != this && IsWindowEnabled(mainForm->Handle());
+  if (disableMain) EnableWindow(mainForm->Handle(), FALSE);
+  modal_ = true;
+  modalResult_ = mrNone;
+  Show();
+  while (modalResult_ == mrNone && !Application.Terminated()) Application.HandleMessage();
+  modal_ = false;
+  // The main window must be enabled again before this one hides, or the system activates some other program.
+  if (disableMain) EnableWindow(mainForm->Handle(), TRUE);
+  Hide();
+  if (disableMain) SetForegroundWindow(mainForm->Handle());
+  return modalResult_;
+}
+
+void TForm::SetCursor(TCursor cursor) {
+  cursor_ = cursor;
+  if (MouseIsOver(Handle())) ::SetCursor(LoadCursorW(nullptr, cursor == TCursor::HourGlass ? IDC_WAIT : IDC_ARROW));
+}
+
+void TForm::ScaleLayout(int fromDpi, int toDpi) {
+  if (fromDpi == toDpi) return;
+  dpi_ = toDpi;
+  for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT bounds;
+    GetWindowRect(child, &bounds);
+    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+    MoveWindow(child, MulDiv(bounds.left, toDpi, fromDpi), MulDiv(bounds.top, toDpi, fromDpi),
+               MulDiv(bounds.right - bounds.left, toDpi, fromDpi), MulDiv(bounds.bottom - bounds.top, toDpi, fromDpi),
+               FALSE);
+  }
+  RECT client;
+  GetClientRect(Handle(), &client);
+  RECT outer{0, 0, MulDiv(client.right, toDpi, fromDpi), MulDiv(client.bottom, toDpi, fromDpi)};
+  AdjustWindowRectEx(&outer, frame_.style, FALSE, 0);
+  SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::FocusFirstControl() {
+  for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) {
+      SetFocus(child);
+      return;
+    }
+  }
+}
+
+LRESULT TForm::DefaultButtonId() const {
+  const HWND focus = GetFocus();
+  if (focus && GetParent(focus) == Handle()) {
+    const auto* control = dynamic_cast<const TControl*>(Window::FromHandle(focus));
+    if (control && control->IsPushButton()) return MAKELRESULT(control->Id(), DC_HASDEFID);
+  }
+  return defaultButton_ ? MAKELRESULT(defaultButton_->Id(), DC_HASDEFID) : 0;
+}
+
+LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      // Our controls only; the keyboard's IDOK and IDCANCEL without a control, as Escape sends, mean nothing.
+      if (lParam) {
+        if (auto* control = dynamic_cast<TControl*>(Window::FromHandle(reinterpret_cast<HWND>(lParam))))
+          control->Notify(HIWORD(wParam));
+      }
+      return 0;
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (auto* control = dynamic_cast<TControl*>(Window::FromHandle(item.hwndItem))) control->DrawItem(item);
+      return TRUE;
+    }
+    case DM_GETDEFID:
+      return DefaultButtonId();
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_ACTIVATE:
+      // A plain window forgets its focused control when it loses activation; keep it, as a dialog does.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(Handle(), focus)) savedFocus_ = focus;
+        return 0;
+      }
+      if (savedFocus_ && IsWindow(savedFocus_)) {
+        SetFocus(savedFocus_);
+        return 0;
+      }
+      break;
+    case WM_SETCURSOR:
+      if (cursor_ == TCursor::HourGlass) {
+        ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
+    case WM_DPICHANGED: {
+      ScaleLayout(dpi_, LOWORD(wParam));
+      return 0;
+    }
+  }
+  return Window::HandleMessage(message, wParam, lParam);
+}

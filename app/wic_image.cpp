@@ -1,0 +1,101 @@
+#include "app/wic_image.h"
+
+#include "app/com_ptr.h"
+#include "zip/errors.h"
+
+#include <wincodec.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Windows 10's high-quality cubic mode; the MinGW headers name only the older modes.
+constexpr auto kHighQualityCubic = static_cast<WICBitmapInterpolationMode>(4);
+
+void Check(HRESULT result, const char* step) {
+  if (SUCCEEDED(result)) return;
+  char code[16];
+  std::snprintf(code, sizeof code, "%08lX", static_cast<unsigned long>(result));
+  throw Exception(std::string("Unable to decode picture: ") + step + " failed (0x" + code + ")");
+}
+
+struct Size {
+  UINT width;
+  UINT height;
+};
+
+Picture Decode(ByteView encoded, std::optional<Size> scaled) {
+  ComPtr<IWICImagingFactory> factory;
+  Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.Receive())),
+        "creating the imaging factory");
+  ComPtr<IWICStream> stream;
+  Check(factory->CreateStream(stream.Receive()), "creating a stream");
+  // WIC only reads the memory; its signature lacks the const.
+  Check(stream->InitializeFromMemory(const_cast<BYTE*>(encoded.data), static_cast<DWORD>(encoded.size)),
+        "opening the data");
+  ComPtr<IWICBitmapDecoder> decoder;
+  Check(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Receive()),
+        "recognising the format");
+  ComPtr<IWICBitmapFrameDecode> frame;
+  Check(decoder->GetFrame(0, frame.Receive()), "reading the frame");
+
+  IWICBitmapSource* source = frame.Get();
+  ComPtr<IWICBitmapScaler> scaler;
+  if (scaled) {
+    Check(factory->CreateBitmapScaler(scaler.Receive()), "creating a scaler");
+    Check(scaler->Initialize(source, scaled->width, scaled->height, kHighQualityCubic),
+          "scaling");
+    source = scaler.Get();
+  }
+  ComPtr<IWICFormatConverter> converter;
+  Check(factory->CreateFormatConverter(converter.Receive()), "creating a converter");
+  Check(converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                              WICBitmapPaletteTypeCustom),
+        "converting the pixels");
+
+  Picture picture;
+  Check(converter->GetSize(&picture.width, &picture.height), "sizing");
+  const UINT stride = picture.width * 4;
+  picture.pixels.resize(static_cast<size_t>(stride) * picture.height);
+  Check(converter->CopyPixels(nullptr, stride, static_cast<UINT>(picture.pixels.size()), picture.pixels.data()),
+        "copying the pixels");
+  return picture;
+}
+
+}  // namespace
+
+ByteView RcDataResource(int id) {
+  const HMODULE module = GetModuleHandleW(nullptr);
+  const HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(id), RT_RCDATA);
+  const HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
+  if (!loaded) throw Exception("Resource \"" + std::to_string(id) + "\" not found");
+  return {static_cast<const BYTE*>(LockResource(loaded)), SizeofResource(module, resource)};
+}
+
+Picture DecodePicture(ByteView encoded) {
+  return Decode(encoded, std::nullopt);
+}
+
+Picture DecodePicture(ByteView encoded, UINT width, UINT height) {
+  return Decode(encoded, Size{width, height});
+}
+
+Bitmap PictureBitmap(const Picture& picture) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = static_cast<LONG>(picture.width);
+  info.bmiHeader.biHeight = -static_cast<LONG>(picture.height);  // negative: rows top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap) throw Exception("Unable to create a bitmap of " + std::to_string(picture.width) + " x " +
+                               std::to_string(picture.height) + " pixels");
+  std::memcpy(bits, picture.pixels.data(), picture.pixels.size());
+  GdiFlush();
+  return bitmap;
+}
