@@ -1,0 +1,81 @@
+#include "zip/decompressor.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "zip/crc32.h"
+
+namespace {
+
+// The size of the pieces read from the archive for the decoder.
+constexpr uInt kInputPiece = 16384;
+
+std::string ZlibErrorText(int code) {
+  switch (code) {
+    case Z_ERRNO: return "file error";
+    case Z_STREAM_ERROR: return "stream error";
+    case Z_DATA_ERROR: return "data error";
+    case Z_MEM_ERROR: return "insufficient memory";
+    case Z_BUF_ERROR: return "buffer error";
+    case Z_VERSION_ERROR: return "incompatible version";
+    case Z_NEED_DICT: return "need dictionary";
+    default: return "unknown zlib error " + std::to_string(code);
+  }
+}
+
+// Owns one raw inflate stream; inflateEnd runs on every path out of the decoder.
+class TInflateStream {
+public:
+  TInflateStream() {
+    const int result = inflateInit2(&stream_, -MAX_WBITS);
+    if (result != Z_OK) throw EDecompressionError(ZlibErrorText(result));
+  }
+  TInflateStream(const TInflateStream&) = delete;
+  TInflateStream& operator=(const TInflateStream&) = delete;
+  ~TInflateStream() { inflateEnd(&stream_); }
+  z_stream* operator->() { return &stream_; }
+  z_stream* get() { return &stream_; }
+
+private:
+  z_stream stream_{};
+};
+
+}  // namespace
+
+TDeCompressor::TDeCompressor(TStream& input, TStream& output, uint32_t chunkSize)
+    : InputStream(input), OutputStream(output), ChunkSize(chunkSize) {}
+
+void TInflater::Decompress() {
+  CrcValue = 0;
+  std::vector<Bytef> input(kInputPiece);
+  // A zero chunk could never hold output, so the loop would not end.
+  std::vector<Bytef> chunk(std::max<uint32_t>(ChunkSize, 1));
+  TInflateStream zs;
+  for (bool ended = false; !ended;) {
+    zs->next_out = chunk.data();
+    zs->avail_out = static_cast<uInt>(chunk.size());
+    while (zs->avail_out > 0 && !ended) {
+      if (zs->avail_in == 0) {
+        zs->next_in = input.data();
+        zs->avail_in = static_cast<uInt>(InputStream.Read(input.data(), input.size()));
+      }
+      // With no input left inflate cannot move and says Z_BUF_ERROR: the archive ended inside the stream.
+      const int result = inflate(zs.get(), Z_NO_FLUSH);
+      if (result == Z_STREAM_END) ended = true;
+      else if (result != Z_OK) throw EDecompressionError(ZlibErrorText(result));
+    }
+    const size_t produced = chunk.size() - zs->avail_out;
+    CrcValue = DataCrc32(CrcValue, chunk.data(), produced);
+    OutputStream.WriteBuffer(chunk.data(), produced);
+  }
+}
+
+TDeCompressorClass FindDeCompressorClass(uint16_t method) {
+  if (method != TInflater::kZipID) return nullptr;
+  return [](TStream& input, TStream& output, uint32_t chunkSize) -> std::unique_ptr<TDeCompressor> {
+    return std::make_unique<TInflater>(input, output, chunkSize);
+  };
+}

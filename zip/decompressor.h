@@ -1,0 +1,47 @@
+// Decoders of entry data: one per compression method, each streaming from the archive into the output while
+// it checksums what it writes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "zip/errors.h"
+#include "zip/stream.h"
+
+// A failure of the Deflate decoding, carrying zlib's text for its result code ("data error", "buffer error").
+class EDecompressionError : public Exception {
+  using Exception::Exception;
+};
+
+class TDeCompressor {
+public:
+  TDeCompressor(TStream& input, TStream& output, uint32_t chunkSize);
+  TDeCompressor(const TDeCompressor&) = delete;
+  TDeCompressor& operator=(const TDeCompressor&) = delete;
+  virtual ~TDeCompressor() = default;
+
+  // Decodes the whole entry; afterwards CrcValue is the CRC-32 of every byte written.
+  virtual void Decompress() = 0;
+  // The compression method number the class decodes.
+  virtual uint16_t ZipID() const = 0;
+
+  TStream& InputStream;
+  TStream& OutputStream;
+  uint32_t CrcValue = 0;
+  uint32_t ChunkSize;
+};
+
+// Raw Deflate (method 8) through zlib. It decodes to the stream's final block whatever the headers say about
+// sizes; bytes it read ahead past that end are simply not used.
+class TInflater final : public TDeCompressor {
+public:
+  static constexpr uint16_t kZipID = 8;
+  using TDeCompressor::TDeCompressor;
+
+  void Decompress() override;
+  uint16_t ZipID() const override { return kZipID; }
+};
+
+// The decoder class for a method, as a constructor to call; null when no class decodes it.
+using TDeCompressorClass = std::unique_ptr<TDeCompressor> (*)(TStream& input, TStream& output, uint32_t chunkSize);
+TDeCompressorClass FindDeCompressorClass(uint16_t method);

@@ -1,0 +1,46 @@
+#include "zip/dos_time.h"
+
+#include <string>
+
+#include "zip/errors.h"
+
+namespace {
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
+TLocalDateTime ZipDateTimeToDateTime(uint16_t date, uint16_t time) {
+  TLocalDateTime result;
+  result.Year = (date >> 9) + 1980;
+  result.Month = (date >> 5) & 0x0F;
+  result.Day = date & 0x1F;
+  if (result.Month == 0) result.Month = 1;
+  if (result.Day == 0) result.Day = 1;
+  result.Hour = time >> 11;
+  result.Minute = (time >> 5) & 0x3F;
+  result.Second = 2 * (time & 0x1F);
+
+  if (result.Month > 12 || result.Day > DaysInMonth(result.Year, result.Month)) {
+    throw EConvertError(std::to_string(result.Year) + "-" + std::to_string(result.Month) + "-" +
+                        std::to_string(result.Day) + " is not a valid date specification");
+  }
+  if (result.Hour > 23 || result.Minute > 59 || result.Second > 59) {
+    throw EConvertError(std::to_string(result.Hour) + ":" + std::to_string(result.Minute) + ":" +
+                        std::to_string(result.Second) + ".0 is not a valid time specification");
+  }
+  return result;
+}
+
+std::optional<TDosDateTime> DateTimeToZipDateTime(const TLocalDateTime& value) {
+  if (value.Year < 1980 || value.Year > 2099) return std::nullopt;
+  TDosDateTime dos;
+  dos.Date = static_cast<uint16_t>(((value.Year - 1980) << 9) | (value.Month << 5) | value.Day);
+  dos.Time = static_cast<uint16_t>((value.Hour << 11) | (value.Minute << 5) | (value.Second / 2));
+  return dos;
+}

@@ -1,0 +1,38 @@
+// The reader's file stream: one operating-system file handle, unbuffered, with the name it was opened by.
+// The Win32 and the POSIX build each bring their own implementation file; on POSIX a "\" in a name separates
+// folders as it does on Windows, so archive names behave alike on both.
+#pragma once
+
+#include <string>
+
+#include "zip/stream.h"
+
+enum class TFileMode {
+  OpenRead,  // an existing file, shared with readers but not with writers (the archive)
+  Create,    // a new or replaced file for reading and writing, shared with nobody (an extracted entry)
+};
+
+class TFileStream final : public TStream {
+public:
+  // Raises EFOpenError or EFCreateError naming `name` as given.
+  TFileStream(const std::string& name, TFileMode mode);
+  ~TFileStream() override;
+
+  size_t Read(void* buffer, size_t count) override;
+  size_t Write(const void* buffer, size_t count) override;
+  void SetPosition(int64_t position) override;
+  int64_t Position() override;
+  int64_t Size() override;
+
+  // The name as the system was given it (on Win32 after the long-path rule).
+  const std::string& FileName() const { return fileName_; }
+
+private:
+#ifdef _WIN32
+  using THandle = void*;  // HANDLE
+#else
+  using THandle = int;  // file descriptor
+#endif
+  THandle handle_;
+  std::string fileName_;
+};

@@ -1,0 +1,56 @@
+#include "zip/file_stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "zip/posix_path.h"
+
+TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(name) {
+  const std::string path = PosixPath(name);
+  if (mode == TFileMode::OpenRead) {
+    handle_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle_ < 0) throw EFOpenError(name);
+  } else {
+    handle_ = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (handle_ < 0) throw EFCreateError("Unable to create file \"" + name + "\"");
+  }
+}
+
+TFileStream::~TFileStream() { close(handle_); }
+
+size_t TFileStream::Read(void* buffer, size_t count) {
+  auto* bytes = static_cast<char*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = read(handle_, bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+size_t TFileStream::Write(const void* buffer, size_t count) {
+  const auto* bytes = static_cast<const char*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = write(handle_, bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+void TFileStream::SetPosition(int64_t position) { lseek(handle_, static_cast<off_t>(position), SEEK_SET); }
+
+int64_t TFileStream::Position() { return lseek(handle_, 0, SEEK_CUR); }
+
+int64_t TFileStream::Size() {
+  struct stat info{};
+  return fstat(handle_, &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+}

@@ -1,0 +1,70 @@
+#include "zip/file_stream.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "zip/long_path_win32.h"
+#include "zip/utf16.h"
+
+namespace {
+
+// ReadFile and WriteFile take at most a DWORD per call.
+constexpr size_t kMaxTransfer = 1u << 30;
+
+}  // namespace
+
+TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(FixLongFilename(name)) {
+  const std::wstring wide = Utf8ToUtf16(fileName_);
+  if (mode == TFileMode::OpenRead) {
+    handle_ = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) throw EFOpenError(name);
+  } else {
+    handle_ = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) throw EFCreateError("Unable to create file \"" + name + "\"");
+  }
+}
+
+TFileStream::~TFileStream() { CloseHandle(handle_); }
+
+size_t TFileStream::Read(void* buffer, size_t count) {
+  auto* bytes = static_cast<char*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    DWORD n = 0;
+    const auto piece = static_cast<DWORD>(std::min(count - done, kMaxTransfer));
+    if (!ReadFile(handle_, bytes + done, piece, &n, nullptr) || n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+size_t TFileStream::Write(const void* buffer, size_t count) {
+  const auto* bytes = static_cast<const char*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    DWORD n = 0;
+    const auto piece = static_cast<DWORD>(std::min(count - done, kMaxTransfer));
+    if (!WriteFile(handle_, bytes + done, piece, &n, nullptr) || n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+void TFileStream::SetPosition(int64_t position) {
+  LARGE_INTEGER distance;
+  distance.QuadPart = position;
+  SetFilePointerEx(handle_, distance, nullptr, FILE_BEGIN);
+}
+
+int64_t TFileStream::Position() {
+  LARGE_INTEGER zero{}, position{};
+  return SetFilePointerEx(handle_, zero, &position, FILE_CURRENT) ? position.QuadPart : 0;
+}
+
+int64_t TFileStream::Size() {
+  LARGE_INTEGER size{};
+  return GetFileSizeEx(handle_, &size) ? size.QuadPart : 0;
+}

@@ -1,0 +1,103 @@
+#include "zip/records.h"
+
+TEndOfCentralDir TEndOfCentralDir::Parse(const uint8_t* bytes) {
+  TLeCursor in(bytes, kSize);
+  TEndOfCentralDir r;
+  r.Signature = in.U32();
+  r.ThisDisk = in.U16();
+  r.CentralDirDisk = in.U16();
+  r.EntriesThisDisk = in.U16();
+  r.TotalEntries = in.U16();
+  r.CentralDirSize = in.U32();
+  r.CentralDirOffset = in.U32();
+  r.CommentLength = in.U16();
+  return r;
+}
+
+TZip64Locator TZip64Locator::Parse(const uint8_t* bytes) {
+  TLeCursor in(bytes, kSize);
+  TZip64Locator r;
+  r.Signature = in.U32();
+  r.Zip64RecordDisk = in.U32();
+  r.Zip64RecordOffset = in.U64();
+  r.TotalDisks = in.U32();
+  return r;
+}
+
+TZip64EndOfCentralDir TZip64EndOfCentralDir::Parse(const uint8_t* bytes) {
+  TLeCursor in(bytes, kSize);
+  TZip64EndOfCentralDir r;
+  r.Signature = in.U32();
+  r.RecordSize = in.U64();
+  r.VersionMadeBy = in.U16();
+  r.VersionNeeded = in.U16();
+  r.ThisDisk = in.U32();
+  r.CentralDirDisk = in.U32();
+  r.EntriesThisDisk = in.U64();
+  r.TotalEntries = in.U64();
+  r.CentralDirSize = in.U64();
+  r.CentralDirOffset = in.U64();
+  return r;
+}
+
+TCentralFileHeader TCentralFileHeader::Parse(const uint8_t* bytes) {
+  TLeCursor in(bytes, kSize);
+  TCentralFileHeader r;
+  r.Signature = in.U32();
+  r.VersionMadeBy = in.U16();
+  r.VersionNeeded = in.U16();
+  r.GeneralFlags = in.U16();
+  r.CompressionMethod = in.U16();
+  r.ModTime = in.U16();
+  r.ModDate = in.U16();
+  r.Crc32 = in.U32();
+  r.CompressedSize = in.U32();
+  r.UncompressedSize = in.U32();
+  r.FileNameLength = in.U16();
+  r.ExtraFieldLength = in.U16();
+  r.FileCommentLength = in.U16();
+  r.DiskNumberStart = in.U16();
+  r.InternalAttributes = in.U16();
+  r.ExternalAttributes = in.U32();
+  r.LocalHeaderOffset = in.U32();
+  return r;
+}
+
+TLocalFileHeader TLocalFileHeader::Parse(const uint8_t* bytes) {
+  TLeCursor in(bytes, kSize);
+  TLocalFileHeader r;
+  r.Signature = in.U32();
+  r.VersionNeeded = in.U16();
+  r.GeneralFlags = in.U16();
+  r.CompressionMethod = in.U16();
+  r.ModTime = in.U16();
+  r.ModDate = in.U16();
+  r.Crc32 = in.U32();
+  r.CompressedSize = in.U32();
+  r.UncompressedSize = in.U32();
+  r.FileNameLength = in.U16();
+  r.ExtraFieldLength = in.U16();
+  return r;
+}
+
+TZip64ExtraInfo TZip64ExtraInfo::ReadFull(TLeCursor& block) {
+  TZip64ExtraInfo r;
+  r.UncompressedSize = block.U64();
+  r.CompressedSize = block.U64();
+  r.LocalHeaderOffset = block.U64();
+  r.DiskNumberStart = block.U32();
+  return r;
+}
+
+TZip64ExtraInfo TZip64ExtraInfo::ReadShort(TLeCursor& block, uint32_t uncompressedSize, uint32_t compressedSize,
+                                           uint32_t localHeaderOffset, uint16_t diskNumberStart) {
+  TZip64ExtraInfo r{uncompressedSize, compressedSize, localHeaderOffset, diskNumberStart};
+  const auto take64 = [&block](uint64_t& value) {
+    if (block.Remaining() >= 8) value = block.U64();
+  };
+  if (uncompressedSize == 0xFFFFFFFF) take64(r.UncompressedSize);
+  if (compressedSize == 0xFFFFFFFF) take64(r.CompressedSize);
+  if (localHeaderOffset == 0xFFFFFFFF) take64(r.LocalHeaderOffset);
+  if (diskNumberStart == 0xFFFF && block.Remaining() >= 4) r.DiskNumberStart = block.U32();
+  return r;
+}

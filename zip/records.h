@@ -1,0 +1,170 @@
+// The ZIP records the reader reads, as plain structs, and the little-endian cursor that takes them apart.
+// Every record is read from the archive in one piece and then parsed field by field in the record's own order,
+// so the order of the statements in the Parse functions is the layout; no offset is written down twice.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "zip/errors.h"
+
+// A bounds-checked reader of little-endian integers over a byte range. Running past the end means the data
+// ended inside a field, which is what a short stream read means too.
+class TLeCursor {
+public:
+  TLeCursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+  uint8_t U8() { return static_cast<uint8_t>(Take(1)); }
+  uint16_t U16() { return static_cast<uint16_t>(Take(2)); }
+  uint32_t U32() { return static_cast<uint32_t>(Take(4)); }
+  uint64_t U64() { return Take(8); }
+  std::string_view Bytes(size_t count) {
+    Need(count);
+    std::string_view bytes(reinterpret_cast<const char*>(data_ + pos_), count);
+    pos_ += count;
+    return bytes;
+  }
+  void Skip(size_t count) {
+    Need(count);
+    pos_ += count;
+  }
+  size_t Remaining() const { return size_ - pos_; }
+
+private:
+  void Need(size_t count) const {
+    if (count > size_ - pos_) throw EReadError();
+  }
+  uint64_t Take(size_t count) {
+    Need(count);
+    uint64_t value = 0;
+    for (size_t i = 0; i < count; ++i) value |= uint64_t{data_[pos_ + i]} << (8 * i);
+    pos_ += count;
+    return value;
+  }
+
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+template <size_t N>
+using TRecordBytes = std::array<uint8_t, N>;
+
+struct TEndOfCentralDir {
+  static constexpr uint32_t kSignature = 0x06054B50;
+  static constexpr size_t kSize = 22;
+  uint32_t Signature = 0;
+  uint16_t ThisDisk = 0;
+  uint16_t CentralDirDisk = 0;
+  uint16_t EntriesThisDisk = 0;
+  uint16_t TotalEntries = 0;
+  uint32_t CentralDirSize = 0;
+  uint32_t CentralDirOffset = 0;
+  uint16_t CommentLength = 0;
+
+  static TEndOfCentralDir Parse(const uint8_t* bytes);
+};
+
+struct TZip64Locator {
+  static constexpr uint32_t kSignature = 0x07064B50;
+  static constexpr size_t kSize = 20;
+  uint32_t Signature = 0;
+  uint32_t Zip64RecordDisk = 0;
+  uint64_t Zip64RecordOffset = 0;
+  uint32_t TotalDisks = 0;
+
+  static TZip64Locator Parse(const uint8_t* bytes);
+};
+
+// Only the fixed first 56 bytes; an extensible data sector after them is never read.
+struct TZip64EndOfCentralDir {
+  static constexpr uint32_t kSignature = 0x06064B50;
+  static constexpr size_t kSize = 56;
+  uint32_t Signature = 0;
+  uint64_t RecordSize = 0;
+  uint16_t VersionMadeBy = 0;
+  uint16_t VersionNeeded = 0;
+  uint32_t ThisDisk = 0;
+  uint32_t CentralDirDisk = 0;
+  uint64_t EntriesThisDisk = 0;
+  uint64_t TotalEntries = 0;
+  uint64_t CentralDirSize = 0;
+  uint64_t CentralDirOffset = 0;
+
+  static TZip64EndOfCentralDir Parse(const uint8_t* bytes);
+};
+
+struct TCentralFileHeader {
+  static constexpr uint32_t kSignature = 0x02014B50;
+  static constexpr size_t kSize = 46;
+  uint32_t Signature = 0;
+  uint16_t VersionMadeBy = 0;
+  uint16_t VersionNeeded = 0;
+  uint16_t GeneralFlags = 0;
+  uint16_t CompressionMethod = 0;
+  uint16_t ModTime = 0;
+  uint16_t ModDate = 0;
+  uint32_t Crc32 = 0;
+  uint32_t CompressedSize = 0;
+  uint32_t UncompressedSize = 0;
+  uint16_t FileNameLength = 0;
+  uint16_t ExtraFieldLength = 0;
+  uint16_t FileCommentLength = 0;
+  uint16_t DiskNumberStart = 0;
+  uint16_t InternalAttributes = 0;
+  uint32_t ExternalAttributes = 0;
+  uint32_t LocalHeaderOffset = 0;
+
+  static TCentralFileHeader Parse(const uint8_t* bytes);
+};
+
+struct TLocalFileHeader {
+  static constexpr size_t kSize = 30;
+  uint32_t Signature = 0;
+  uint16_t VersionNeeded = 0;
+  uint16_t GeneralFlags = 0;
+  uint16_t CompressionMethod = 0;
+  uint16_t ModTime = 0;
+  uint16_t ModDate = 0;
+  uint32_t Crc32 = 0;
+  uint32_t CompressedSize = 0;
+  uint32_t UncompressedSize = 0;
+  uint16_t FileNameLength = 0;
+  uint16_t ExtraFieldLength = 0;
+
+  static TLocalFileHeader Parse(const uint8_t* bytes);
+};
+
+// Zip64 extended information (extra block 0x0001). A full block holds all four values (28 bytes) and a zero
+// stands for a value it does not give. Writers that store only the values they need write a shorter block
+// holding just the values whose 32-bit header fields are all ones, in this order; ReadShort takes that form.
+struct TZip64ExtraInfo {
+  static constexpr uint16_t kHeaderId = 0x0001;
+  static constexpr size_t kFullSize = 28;
+  uint64_t UncompressedSize = 0;
+  uint64_t CompressedSize = 0;
+  uint64_t LocalHeaderOffset = 0;
+  uint32_t DiskNumberStart = 0;
+
+  static TZip64ExtraInfo ReadFull(TLeCursor& block);
+  // The header's fields say which values the block holds (those that are all ones); every other value, and
+  // one that would run past the block's end, is the header's own.
+  static TZip64ExtraInfo ReadShort(TLeCursor& block, uint32_t uncompressedSize, uint32_t compressedSize,
+                                   uint32_t localHeaderOffset, uint16_t diskNumberStart);
+};
+
+// Unicode path extra block: version byte, CRC-32 of the header's own name bytes, then the name in UTF-8.
+struct TUnicodePathExtra {
+  static constexpr uint16_t kHeaderId = 0x7075;
+  static constexpr size_t kFixedSize = 5;
+};
+
+// General purpose flag bits the reader looks at.
+namespace zip_flags {
+constexpr uint16_t kEncrypted = 0x0001;
+constexpr uint16_t kDataDescriptor = 0x0008;
+constexpr uint16_t kPatchData = 0x0020;
+constexpr uint16_t kUtf8Name = 0x0800;
+}  // namespace zip_flags

@@ -1,0 +1,90 @@
+// The ZIP reader: reads an archive's directory and writes its entries under an output folder.
+//   TUnZipper zip;
+//   zip.SetFileName(archive);
+//   zip.SetOutputPath(folder);
+//   zip.Examine();         // the directory alone
+//   zip.UnZipAllFiles();   // reads the directory again, then every entry
+// Every failure is an exception; the archive is open only inside Examine and UnZipAllFiles.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "zip/decompressor.h"
+#include "zip/file_stream.h"
+#include "zip/records.h"
+#include "zip/zip_entry.h"
+
+class TUnZipper {
+public:
+  TUnZipper() = default;
+  TUnZipper(const TUnZipper&) = delete;
+  TUnZipper& operator=(const TUnZipper&) = delete;
+  virtual ~TUnZipper() = default;
+
+  // Extracts one entry of Entries(); called by UnZipAllFiles for each in turn.
+  virtual void UnZipOneFile(TFullZipFileEntry& entry);
+  // The decoder for a method other than stored; raises for methods no decoder handles.
+  virtual TDeCompressor& CreateDecompressor(TFullZipFileEntry& entry, uint16_t method, TStream& input,
+                                            TStream& output);
+  virtual void UnZipAllFiles();
+
+  void Examine();
+
+  // Both refused while UnZipAllFiles runs.
+  void SetFileName(const std::string& name);
+  // Ensures a trailing "\" on a non-empty path (only "\" counts).
+  void SetOutputPath(const std::string& path);
+
+  bool Unzipping() const { return unzipping_; }
+  uint32_t ChunkSize() const { return chunkSize_; }
+  const std::string& FileName() const { return fileName_; }
+  const std::string& OutputPath() const { return outputPath_; }
+  const std::string& ArchiveComment() const { return archiveComment_; }
+  TFullZipFileEntries& Entries() { return entries_; }
+
+protected:
+  struct TEndHeaders {
+    TEndOfCentralDir EndRecord;
+    int64_t EndRecordPosition = 0;  // 0: not found
+    TZip64EndOfCentralDir Zip64Record;
+    int64_t Zip64RecordPosition = 0;  // 0: not found
+  };
+
+  void OpenInput();
+  void CloseInput();
+  void ReadZipDirectory();
+  TEndHeaders FindEndHeaders();
+  // Yields the end record's position, or 0 when no acceptable one is found.
+  int64_t SearchForSignature(TEndOfCentralDir& endRecord);
+  void ReadCentralExtraField(TFullZipFileEntry& entry, const std::string& name, const std::string& extra);
+
+  // Reads the entry's local header over its directory fields and yields the compression method.
+  uint16_t ReadZipHeader(TFullZipFileEntry& entry);
+  void ReadLocalExtraField(TFullZipFileEntry& entry, const std::string& name, const std::string& extra);
+  std::string GetOutputFileName(const TFullZipFileEntry& entry) const;
+  std::unique_ptr<TFileStream> OpenOutput(const std::string& outputName, const TFullZipFileEntry& entry);
+  void DoUnzip(TFullZipFileEntry& entry, uint16_t method, TStream& output);
+  void CopyStored(TFullZipFileEntry& entry, TStream& output);
+  void CloseOutput(const TFullZipFileEntry& entry, std::unique_ptr<TFileStream>& output);
+  void SetAttributes(const std::string& outputName, const TFullZipFileEntry& entry);
+
+  TFileStream& Archive() { return *archiveStream_; }
+
+  bool unzipping_ = false;
+  uint32_t chunkSize_ = 16384;
+  std::string fileName_;
+  std::string outputPath_;
+  std::string archiveComment_;
+  TFullZipFileEntries entries_;
+  std::unique_ptr<TFileStream> archiveStream_;
+  TLocalFileHeader localHeader_;
+  TZip64ExtraInfo localZip64_;
+  TCentralFileHeader centralHeader_;
+  std::unique_ptr<TDeCompressor> currentDecompressor_;
+};
+
+// FAT attribute bits for a Unix mode: archive always, hidden for dot names, the type's bit, read-only when the
+// owner may not write.
+uint32_t ZipUnixAttrsToFatAttrs(const std::string& name, uint32_t mode);

@@ -1,0 +1,180 @@
+// The archive and its directory: settings, the end-record search, the central directory.
+#include <algorithm>
+#include <vector>
+
+#include "zip/crc32.h"
+#include "zip/messages.h"
+#include "zip/stream_read.h"
+#include "zip/unzipper.h"
+
+namespace {
+
+constexpr uint64_t kMaxOffset = INT64_MAX;
+constexpr uint64_t kMaxEntries = INT32_MAX;
+// The tail searched for the end record: room for the record and the longest comment it can announce.
+constexpr int64_t kSearchWindow = 65686;
+
+int64_t CheckedOffset(uint64_t offset) {
+  if (offset > kMaxOffset) throw EZipError(zip_messages::OffsetTooLarge(offset));
+  return static_cast<int64_t>(offset);
+}
+
+int64_t ClampedSize(uint64_t size) { return static_cast<int64_t>(std::min<uint64_t>(size, INT64_MAX)); }
+
+}  // namespace
+
+void TUnZipper::SetFileName(const std::string& name) {
+  if (unzipping_) throw EZipError(zip_messages::ChangingNotAllowed());
+  fileName_ = name;
+}
+
+void TUnZipper::SetOutputPath(const std::string& path) {
+  if (unzipping_) throw EZipError(zip_messages::ChangingNotAllowed());
+  outputPath_ = path;
+  if (!outputPath_.empty() && outputPath_.back() != '\\') outputPath_ += '\\';
+}
+
+void TUnZipper::Examine() {
+  if (fileName_.empty()) throw EZipError(zip_messages::NoArchiveFileName());
+  OpenInput();
+  try {
+    ReadZipDirectory();
+  } catch (...) {
+    CloseInput();
+    throw;
+  }
+  CloseInput();
+}
+
+void TUnZipper::OpenInput() { archiveStream_ = std::make_unique<TFileStream>(fileName_, TFileMode::OpenRead); }
+
+void TUnZipper::CloseInput() { archiveStream_.reset(); }
+
+TUnZipper::TEndHeaders TUnZipper::FindEndHeaders() {
+  TEndHeaders found;
+  archiveComment_.clear();
+  const int64_t size = Archive().Size();
+  if (size < static_cast<int64_t>(TEndOfCentralDir::kSize)) return found;
+
+  // The common case, an archive without comment, needs no search.
+  const int64_t last = size - static_cast<int64_t>(TEndOfCentralDir::kSize);
+  Archive().SetPosition(last);
+  found.EndRecord = TEndOfCentralDir::Parse(ReadRecord<TEndOfCentralDir::kSize>(Archive()).data());
+  found.EndRecordPosition = last;
+  if (found.EndRecord.Signature != TEndOfCentralDir::kSignature || found.EndRecord.CommentLength != 0) {
+    found.EndRecordPosition = SearchForSignature(found.EndRecord);
+  }
+  // An end record at offset 0 leaves no room for a directory: it counts as not found.
+  if (found.EndRecordPosition == 0) return TEndHeaders{};
+
+  if (found.EndRecordPosition < static_cast<int64_t>(TZip64Locator::kSize)) return found;
+  Archive().SetPosition(found.EndRecordPosition - static_cast<int64_t>(TZip64Locator::kSize));
+  const TZip64Locator locator = TZip64Locator::Parse(ReadRecord<TZip64Locator::kSize>(Archive()).data());
+  if (locator.Signature != TZip64Locator::kSignature) return found;
+
+  const int64_t zip64Position = CheckedOffset(locator.Zip64RecordOffset);
+  // A locator that points nowhere, or at something else, leaves the archive without a usable end record.
+  if (zip64Position > size - static_cast<int64_t>(TZip64EndOfCentralDir::kSize)) return TEndHeaders{};
+  Archive().SetPosition(zip64Position);
+  found.Zip64Record = TZip64EndOfCentralDir::Parse(ReadRecord<TZip64EndOfCentralDir::kSize>(Archive()).data());
+  if (found.Zip64Record.Signature != TZip64EndOfCentralDir::kSignature) return TEndHeaders{};
+  found.Zip64RecordPosition = zip64Position;
+  return found;
+}
+
+int64_t TUnZipper::SearchForSignature(TEndOfCentralDir& endRecord) {
+  endRecord = TEndOfCentralDir{};
+  const int64_t size = Archive().Size();
+  const auto window = static_cast<size_t>(std::min<int64_t>(size, kSearchWindow));
+  std::vector<uint8_t> tail(window);
+  Archive().SetPosition(size - static_cast<int64_t>(window));
+  Archive().ReadBuffer(tail.data(), window);
+
+  // The candidate nearest the end whose comment fits in the archive; bytes after the comment are allowed.
+  for (size_t i = window - TEndOfCentralDir::kSize + 1; i-- > 0;) {
+    const TEndOfCentralDir candidate = TEndOfCentralDir::Parse(tail.data() + i);
+    if (candidate.Signature != TEndOfCentralDir::kSignature) continue;
+    if (i + TEndOfCentralDir::kSize + candidate.CommentLength > window) continue;
+    endRecord = candidate;
+    archiveComment_.assign(reinterpret_cast<const char*>(tail.data()) + i + TEndOfCentralDir::kSize,
+                           candidate.CommentLength);
+    return size - static_cast<int64_t>(window) + static_cast<int64_t>(i);
+  }
+  return 0;
+}
+
+void TUnZipper::ReadZipDirectory() {
+  const TEndHeaders end = FindEndHeaders();
+  if (end.EndRecordPosition == 0) throw EZipError(zip_messages::CorruptZipFile(fileName_));
+  const bool zip64 = end.Zip64RecordPosition != 0;
+
+  const int64_t directory = zip64 && end.Zip64Record.CentralDirOffset != 0
+                                ? CheckedOffset(end.Zip64Record.CentralDirOffset)
+                                : int64_t{end.EndRecord.CentralDirOffset};
+  Archive().SetPosition(directory);
+  entries_.Clear();
+
+  uint64_t count = end.EndRecord.EntriesThisDisk;
+  uint64_t total = end.EndRecord.TotalEntries;
+  if (zip64 && end.Zip64Record.EntriesThisDisk != 0) {
+    count = end.Zip64Record.EntriesThisDisk;
+    total = end.Zip64Record.TotalEntries;
+  }
+  if (count != total) throw EZipError(zip_messages::SplitDirectory());
+  if (count > kMaxEntries) throw EZipError(zip_messages::TooManyEntries(count));
+
+  // Entries are appended as their headers are read, never reserved from the count: a hostile count meets the
+  // end of the archive long before memory runs short.
+  for (uint64_t i = 0; i < count; ++i) {
+    centralHeader_ = TCentralFileHeader::Parse(ReadRecord<TCentralFileHeader::kSize>(Archive()).data());
+    if (centralHeader_.Signature != TCentralFileHeader::kSignature) {
+      throw EZipError(zip_messages::CorruptZipFile(fileName_));
+    }
+    TFullZipFileEntry& entry = entries_.Add();
+    entry.LocalHeaderOffset = centralHeader_.LocalHeaderOffset;
+    entry.GeneralFlags = centralHeader_.GeneralFlags;
+    const std::string name = ReadText(Archive(), centralHeader_.FileNameLength);
+    entry.SetArchiveFileName(name);
+    entry.Size = centralHeader_.UncompressedSize;
+    entry.CompressedSize = centralHeader_.CompressedSize;
+    entry.Crc32 = centralHeader_.Crc32;
+    entry.OS = static_cast<uint8_t>(centralHeader_.VersionMadeBy >> 8);
+    // Unix hosts, macOS included, keep the file mode in the high half.
+    const bool unixMode = entry.OS == zip_hosts::kUnix || entry.OS == zip_hosts::kOsx;
+    entry.Attributes = unixMode ? centralHeader_.ExternalAttributes >> 16 : centralHeader_.ExternalAttributes;
+    entry.DateTime = ZipDateTimeToDateTime(centralHeader_.ModDate, centralHeader_.ModTime);
+    ReadCentralExtraField(entry, name, ReadText(Archive(), centralHeader_.ExtraFieldLength));
+    Archive().SetPosition(Archive().Position() + centralHeader_.FileCommentLength);
+  }
+}
+
+void TUnZipper::ReadCentralExtraField(TFullZipFileEntry& entry, const std::string& name, const std::string& extra) {
+  TLeCursor field(reinterpret_cast<const uint8_t*>(extra.data()), extra.size());
+  // A block that claims more data than the field holds ends the walk; what it would cover is not trusted.
+  while (field.Remaining() >= 4) {
+    const uint16_t id = field.U16();
+    const uint16_t dataSize = field.U16();
+    if (dataSize > field.Remaining()) break;
+    TLeCursor block(reinterpret_cast<const uint8_t*>(field.Bytes(dataSize).data()), dataSize);
+    if (id == TZip64ExtraInfo::kHeaderId && dataSize == TZip64ExtraInfo::kFullSize) {
+      // A full block gives 0 for what it leaves out.
+      const TZip64ExtraInfo info = TZip64ExtraInfo::ReadFull(block);
+      if (info.CompressedSize != 0) entry.CompressedSize = info.CompressedSize;
+      if (info.UncompressedSize != 0) entry.Size = ClampedSize(info.UncompressedSize);
+      if (info.LocalHeaderOffset != 0) entry.LocalHeaderOffset = CheckedOffset(info.LocalHeaderOffset);
+    } else if (id == TZip64ExtraInfo::kHeaderId) {
+      // A shorter block holds exactly the values that the header marks with all ones.
+      const TZip64ExtraInfo info =
+          TZip64ExtraInfo::ReadShort(block, centralHeader_.UncompressedSize, centralHeader_.CompressedSize,
+                                     centralHeader_.LocalHeaderOffset, centralHeader_.DiskNumberStart);
+      entry.CompressedSize = info.CompressedSize;
+      entry.Size = ClampedSize(info.UncompressedSize);
+      entry.LocalHeaderOffset = CheckedOffset(info.LocalHeaderOffset);
+    } else if (id == TUnicodePathExtra::kHeaderId && dataSize >= TUnicodePathExtra::kFixedSize) {
+      // Only a path written for exactly these name bytes is taken.
+      if (block.U8() == 1 && block.U32() == StringCrc32(name)) {
+        entry.SetUTF8ArchiveFileName(std::string(block.Bytes(block.Remaining())));
+      }
+    }
+  }
+}

@@ -1,0 +1,82 @@
+#include "zip/zip_entry.h"
+
+#include <algorithm>
+
+#include "zip/file_system.h"
+
+namespace {
+
+std::string Replaced(std::string name, char from, char to) {
+  std::replace(name.begin(), name.end(), from, to);
+  return name;
+}
+
+constexpr uint32_t kUnixTypeMask = 0xF000;
+constexpr uint32_t kUnixDirectory = 0x4000;
+constexpr uint32_t kUnixSymlink = 0xA000;
+constexpr uint32_t kFatDirectory = 0x10;
+constexpr uint32_t kFatSymlink = 0x400;
+
+}  // namespace
+
+TZipFileEntry::TZipFileEntry(TZipFileEntries* collection)
+    : DateTime(CurrentLocalDateTime()), collection_(collection) {}
+
+std::string TZipFileEntry::GetArchiveFileName() const {
+  return ArchiveFileName.empty() ? DiskFileName : ArchiveFileName;
+}
+
+void TZipFileEntry::SetArchiveFileName(const std::string& name) {
+  if (name != ArchiveFileName) ArchiveFileName = Replaced(name, '\\', '/');
+}
+
+void TZipFileEntry::SetDiskFileName(const std::string& name) {
+  if (name != DiskFileName) DiskFileName = Replaced(name, '/', '\\');
+}
+
+std::string TZipFileEntry::GetUTF8ArchiveFileName() const {
+  return UTF8ArchiveFileName.empty() ? GetArchiveFileName() : UTF8ArchiveFileName;
+}
+
+std::string TZipFileEntry::GetUTF8DiskFileName() const {
+  return UTF8DiskFileName.empty() ? DiskFileName : UTF8DiskFileName;
+}
+
+void TZipFileEntry::SetUTF8ArchiveFileName(const std::string& name) {
+  UTF8ArchiveFileName = name;
+  if (GetArchiveFileName().empty()) SetArchiveFileName(name);
+}
+
+void TZipFileEntry::SetUTF8DiskFileName(const std::string& name) {
+  UTF8DiskFileName = name;
+  if (DiskFileName.empty()) SetDiskFileName(name);
+}
+
+bool TZipFileEntry::IsDirectory() const {
+  // Non-zero attributes of a known host outrank the trailing separator of the name.
+  const bool byName = !DiskFileName.empty() && DiskFileName.back() == '\\';
+  if (Attributes == 0) return byName;
+  switch (OS) {
+    case zip_hosts::kFat: return (Attributes & kFatDirectory) != 0;
+    case zip_hosts::kUnix: return (Attributes & kUnixTypeMask) == kUnixDirectory;
+    default: return byName;
+  }
+}
+
+bool TZipFileEntry::IsLink() const {
+  if (Attributes == 0) return false;
+  switch (OS) {
+    case zip_hosts::kFat: return (Attributes & kFatSymlink) != 0;
+    case zip_hosts::kUnix: return (Attributes & kUnixTypeMask) == kUnixSymlink;
+    default: return false;
+  }
+}
+
+TZipFileEntry& TZipFileEntries::Add() {
+  items_.push_back(NewItem());
+  return *items_.back();
+}
+
+std::unique_ptr<TZipFileEntry> TZipFileEntries::NewItem() { return std::make_unique<TZipFileEntry>(this); }
+
+std::unique_ptr<TZipFileEntry> TFullZipFileEntries::NewItem() { return std::make_unique<TFullZipFileEntry>(this); }
