@@ -1,0 +1,13 @@
+#include "app/game_folder_lookup.h"
+
+#include <windows.h>
+
+#include "app/game_folder.h"
+#include "app/registry_reader.h"
+
+std::string LookUpGameFolder(const std::string& designText) {
+  std::string text = designText;
+  TRegistryReader registry(HKEY_LOCAL_MACHINE);
+  if (registry.OpenKeyReadOnly(kGameKeyPath)) text = registry.ReadString("");
+  return WithoutGameExecutable(text);
+}

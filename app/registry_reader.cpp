@@ -1,0 +1,46 @@
+#include "app/registry_reader.h"
+
+#include <string_view>
+#include <utility>
+
+#include "app/game_folder.h"
+#include "zip/utf16.h"
+
+RegistryKey::~RegistryKey() {
+  if (key_) RegCloseKey(key_);
+}
+
+RegistryKey::RegistryKey(RegistryKey&& other) noexcept : key_(std::exchange(other.key_, nullptr)) {}
+
+RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept {
+  std::swap(key_, other.key_);
+  return *this;
+}
+
+bool TRegistryReader::OpenKeyReadOnly(const std::string& keyPath) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(rootKey_, Utf8ToUtf16(RelativeKeyPath(keyPath)).c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
+    return false;
+  }
+  key_ = RegistryKey(opened);
+  return true;
+}
+
+std::string TRegistryReader::ReadString(const std::string& valueName) const {
+  const std::wstring name = Utf8ToUtf16(valueName);
+  DWORD type = 0;
+  DWORD size = 0;
+  if (RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
+  if (size == 0) return {};
+  if (type != REG_SZ && type != REG_EXPAND_SZ) {
+    throw ERegistryException("Invalid registry data type: \"" + valueName + "\"");
+  }
+  std::wstring units(RegistryTextUnits(size), L'\0');
+  DWORD read = static_cast<DWORD>(units.size() * sizeof(wchar_t));
+  if (RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(units.data()), &read) !=
+      ERROR_SUCCESS) {
+    throw ERegistryException("Failed to get data for value \"" + valueName + "\"");
+  }
+  units.resize(RegistryTextUnits(read));
+  return Utf16ToUtf8(WithoutTerminatingZero(std::wstring_view(units)));
+}

@@ -1,0 +1,15 @@
+#include "install/stage_packages.h"
+
+#include "install/chunked_copy.h"
+#include "install/package_catalogue.h"
+#include "install/resource_view.h"
+#include "install/staged_file.h"
+
+void StagePackages(const std::string& tempFolderText, const std::vector<std::string>& items) {
+  for (const std::string& item : items) {
+    // The resource first, so a missing one leaves no file behind; the file closes before the view goes.
+    ResourceView resource(PackageResourceName(item));
+    StagedFile staged(StagedPath(tempFolderText, item));
+    CopyInChunks(resource, staged);
+  }
+}

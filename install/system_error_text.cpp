@@ -1,0 +1,29 @@
+#include "install/system_error_text.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "zip/utf16.h"
+
+namespace {
+
+constexpr std::size_t kMaxLength = 255;
+
+struct LocalFreeDeleter {
+  void operator()(wchar_t* text) const { LocalFree(text); }
+};
+
+}  // namespace
+
+std::string SystemErrorText(unsigned long code) {
+  wchar_t* allocated = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+      MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&allocated), 0, nullptr);
+  const std::unique_ptr<wchar_t, LocalFreeDeleter> owner(allocated);
+  std::wstring_view text(allocated, length);
+  if (text.size() > kMaxLength) text = text.substr(0, kMaxLength);
+  if (text.size() >= 2 && text.substr(text.size() - 2) == L"\r\n") text.remove_suffix(2);
+  return Utf16ToUtf8(text);
+}

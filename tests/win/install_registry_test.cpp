@@ -1,0 +1,111 @@
+#include <windows.h>
+#include <winternl.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/game_folder_lookup.h"
+#include "app/registry_reader.h"
+
+namespace {
+
+const wchar_t kKey[] = L"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\nhl2009.exe";
+const char kDesignText[] = "H:\\Origin\\NHL 09";
+
+// Runs the prefix's own reg tool, as a player's registration would be made, and returns its exit code.
+DWORD Reg(const std::wstring& arguments) {
+  std::wstring command = L"reg.exe " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                      &process)) {
+    return GetLastError();
+  }
+  WaitForSingleObject(process.hProcess, 30000);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+std::wstring Quoted(const std::wstring& text) {
+  std::wstring quoted = L"\"";
+  for (wchar_t c : text) quoted += c == L'"' ? std::wstring(L"\\\"") : std::wstring(1, c);
+  return quoted + L"\"";
+}
+
+void DeleteKey() { Reg(std::wstring(L"delete ") + Quoted(kKey) + L" /f"); }
+
+void SetDefault(const wchar_t* type, const std::wstring& data) {
+  ASSERT_EQ(Reg(std::wstring(L"add ") + Quoted(kKey) + L" /ve /t " + type + L" /d " + Quoted(data) + L" /f"), 0u);
+}
+
+// The reg tool and RegSetValueExW both add a terminating zero; the native call stores the bytes as given.
+void SetDefaultWithoutTerminator(const std::wstring& data) {
+  using NtSetValueKeyFunction = LONG(NTAPI*)(HANDLE, PUNICODE_STRING, ULONG, ULONG, PVOID, ULONG);
+  const auto ntSetValueKey = reinterpret_cast<NtSetValueKeyFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey")));
+  ASSERT_NE(ntSetValueKey, nullptr);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey + 5, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), 0);
+  UNICODE_STRING name{0, 0, nullptr};
+  EXPECT_EQ(ntSetValueKey(key, &name, 0, REG_SZ, const_cast<wchar_t*>(data.data()),
+                          static_cast<ULONG>(data.size() * sizeof(wchar_t))),
+            0);
+  RegCloseKey(key);
+}
+
+class GameFolderLookup : public ::testing::Test {
+protected:
+  void SetUp() override { DeleteKey(); }
+  void TearDown() override { DeleteKey(); }
+};
+
+TEST_F(GameFolderLookup, RegisteredValueBecomesTheFolderText) {
+  const struct {
+    const wchar_t* type;
+    const wchar_t* value;
+    const char* folder;
+  } cases[] = {
+      {L"REG_SZ", L"D:\\Games\\NHL 09\\nhl2009.exe", "D:\\Games\\NHL 09"},
+      {L"REG_SZ", L"D:\\Games\\NHL 09\\NHL2009.EXE", "D:\\Games\\NHL 09\\NHL2009.EXE"},
+      {L"REG_SZ", L"D:\\Games\\NHL 09", "D:\\Games\\NHL 09"},
+      {L"REG_SZ", L"C:\\nhl2009.exe", "C:"},
+      {L"REG_SZ", L"\"C:\\Games\\NHL 09\\nhl2009.exe\"", "\"C:\\Games\\NHL 09\""},
+      {L"REG_EXPAND_SZ", L"%ProgramFiles%\\NHL 09\\nhl2009.exe", "%ProgramFiles%\\NHL 09"},
+      {L"REG_SZ", L"C:\\Hry \u010Ce\u0161tina \u017E\\nhl2009.exe", "C:\\Hry \xC4\x8C" "e\xC5\xA1tina \xC5\xBE"},
+      {L"REG_SZ", L"", ""},
+  };
+  for (const auto& c : cases) {
+    SetDefault(c.type, c.value);
+    EXPECT_EQ(LookUpGameFolder(kDesignText), c.folder) << c.folder;
+  }
+}
+
+TEST_F(GameFolderLookup, UnregisteredGameKeepsTheDesignTextAndAKeyWithoutValueEmptiesIt) {
+  EXPECT_EQ(LookUpGameFolder(kDesignText), kDesignText);
+  ASSERT_EQ(Reg(std::wstring(L"add ") + Quoted(kKey) + L" /v Path /d C:\\ /f"), 0u);
+  EXPECT_EQ(LookUpGameFolder(kDesignText), "");
+}
+
+TEST_F(GameFolderLookup, ValueStoredWithoutTerminatorKeepsEveryCharacter) {
+  SetDefaultWithoutTerminator(L"D:\\NHL\\nhl2009.exe");
+  EXPECT_EQ(LookUpGameFolder(kDesignText), "D:\\NHL");
+  SetDefaultWithoutTerminator(L"D:\\NHL 09");
+  EXPECT_EQ(LookUpGameFolder(kDesignText), "D:\\NHL 09");
+}
+
+TEST_F(GameFolderLookup, ValueOfAnotherTypeIsARegistryError) {
+  ASSERT_EQ(Reg(std::wstring(L"add ") + Quoted(kKey) + L" /ve /t REG_DWORD /d 42 /f"), 0u);
+  try {
+    LookUpGameFolder(kDesignText);
+    FAIL() << "no error";
+  } catch (const ERegistryException& error) {
+    EXPECT_STREQ(error.what(), "Invalid registry data type: \"\"");
+  }
+}
+
+}  // namespace
