@@ -1,0 +1,76 @@
+#include "app/select_directory_dialog.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <memory>
+
+#include "app/com_ptr.h"
+#include "zip/utf16.h"
+
+namespace {
+
+constexpr wchar_t kTitle[] = L"Select Directory";
+
+// COM for the picker's own use; a thread that has it already keeps it, the pairing call only counts down.
+class ComApartment {
+public:
+  ComApartment() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~ComApartment() {
+    if (initialized_) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+  bool initialized_;
+};
+
+struct CoTaskMemFreeDeleter {
+  void operator()(wchar_t* text) const { CoTaskMemFree(text); }
+};
+using CoTaskText = std::unique_ptr<wchar_t, CoTaskMemFreeDeleter>;
+
+// The name field shows the folder's own name; a drive root has no other.
+std::wstring LastComponent(const std::wstring& path) {
+  const auto slash = path.find_last_of(L'\\');
+  if (slash == std::wstring::npos || slash + 1 == path.size()) return path;
+  return path.substr(slash + 1);
+}
+
+// Opens where the last confirmed choice lies, with that choice ready to be confirmed again.
+void StartAtLastChoice(IFileOpenDialog& dialog, const std::wstring& lastChoice) {
+  ComPtr<IShellItem> chosen;
+  ComPtr<IShellItem> parent;
+  if (SUCCEEDED(SHCreateItemFromParsingName(lastChoice.c_str(), nullptr, IID_PPV_ARGS(chosen.Receive()))) &&
+      SUCCEEDED(chosen->GetParent(parent.Receive()))) {
+    dialog.SetFolder(parent.Get());
+  }
+  dialog.SetFileName(LastComponent(lastChoice).c_str());
+}
+
+}  // namespace
+
+bool TSelectDirectoryDialog::Execute(HWND owner) {
+  const ComApartment apartment;
+  ComPtr<IFileOpenDialog> dialog;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.Receive())))) {
+    return false;
+  }
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM);
+  dialog->SetTitle(kTitle);
+  if (!fileName_.empty()) StartAtLastChoice(*dialog.Get(), Utf8ToUtf16(fileName_));
+
+  ComPtr<IShellItem> result;
+  wchar_t* path = nullptr;
+  if (FAILED(dialog->Show(owner)) || FAILED(dialog->GetResult(result.Receive())) ||
+      FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+    return false;
+  }
+  const CoTaskText owned(path);
+  fileName_ = Utf16ToUtf8(path);
+  return true;
+}

@@ -1,0 +1,13 @@
+#include "install/shell.h"
+
+#include <shellapi.h>
+
+#include "zip/utf16.h"
+
+void StartScript(HWND owner, const std::string& scriptName) {
+  ShellExecuteA(owner, nullptr, scriptName.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void OpenUrl(const std::string& url) {
+  ShellExecuteW(nullptr, nullptr, Utf8ToUtf16(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}

@@ -1,0 +1,98 @@
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "install/current_directory.h"
+#include "install/folder_test.h"
+#include "install/io_error.h"
+#include "zip/utf16.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string CurrentDirectory() {
+  wchar_t directory[MAX_PATH];
+  return Utf16ToUtf8(std::wstring(directory, GetCurrentDirectoryW(MAX_PATH, directory)));
+}
+
+class GameFolder : public ::testing::Test {
+protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    root_ = fs::path(temp) / ("install_folder_" + std::to_string(GetCurrentProcessId()));
+    fs::create_directories(root_ / L"Hry \u010Ce\u0161tina \u017E");
+    std::ofstream(root_ / "file.txt") << "x";
+    rootText_ = Utf16ToUtf8(root_.wstring());
+    saved_ = CurrentDirectory();
+  }
+  void TearDown() override {
+    SetCurrentDirectoryW(Utf8ToUtf16(saved_).c_str());
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  fs::path root_;
+  std::string rootText_;
+  std::string saved_;
+};
+
+TEST_F(GameFolder, OnlyAnExistingFolderCounts) {
+  const struct {
+    std::string text;
+    bool exists;
+  } cases[] = {
+      {rootText_, true},
+      {rootText_ + "\\", true},
+      {rootText_ + "\\Hry \xC4\x8C" "e\xC5\xA1tina \xC5\xBE", true},
+      {"C:\\", true},
+      {"", false},
+      {rootText_ + "\\missing", false},
+      {rootText_ + "\\file.txt", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DirectoryExists(c.text), c.exists) << c.text;
+}
+
+TEST_F(GameFolder, BecomesTheCurrentDirectoryWithoutTrailingBackslashExceptAtARoot) {
+  const struct {
+    std::string text;
+    std::string current;
+  } cases[] = {
+      {rootText_ + "\\", rootText_},
+      {rootText_ + "\\Hry \xC4\x8C" "e\xC5\xA1tina \xC5\xBE\\", rootText_ + "\\Hry \xC4\x8C" "e\xC5\xA1tina \xC5\xBE"},
+      {"..", rootText_},  // relative to the current directory that the row before set
+      {"C:\\", "C:\\"},
+  };
+  for (const auto& c : cases) {
+    ChangeCurrentDirectory(c.text);
+    EXPECT_EQ(CurrentDirectory(), c.current) << c.text;
+  }
+}
+
+TEST_F(GameFolder, RefusedChangeIsAnIoErrorAndKeepsTheCurrentDirectory) {
+  const struct {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {rootText_ + "\\missing", "Invalid filename"},
+      {rootText_ + "\\missing\\deeper", "Invalid filename"},
+      {rootText_ + "\\file.txt", "Unknown Run-Time error : 267"},  // not a directory
+  };
+  ChangeCurrentDirectory(rootText_);
+  for (const auto& c : cases) {
+    try {
+      ChangeCurrentDirectory(c.text);
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const EInOutError& error) {
+      EXPECT_STREQ(error.what(), c.message) << c.text;
+    }
+    EXPECT_EQ(CurrentDirectory(), rootText_);
+  }
+}
+
+}  // namespace
