@@ -114,11 +114,11 @@ class Canvas:
                     self.blend(x, y, fill(cx, cy) if callable(fill) else fill, coverage)
 
     def grain(self, amplitude, seed):
-        """Fine deterministic texture on the opaque parts, like scratches on ice."""
+        """Fine deterministic texture on the fully opaque parts, like scratches on ice."""
         state = seed
         for p in self.pixels:
             state = (state * 1103515245 + 12345) & 0x7FFFFFFF
-            if p[3]:
+            if p[3] == 255:
                 delta = (state >> 16) % (2 * amplitude + 1) - amplitude
                 for i in range(3):
                     p[i] = int(clamp(p[i] + delta, 0, 255))

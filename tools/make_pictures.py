@@ -187,9 +187,15 @@ def glyph_close():
 
 # --- the about document's pictures ------------------------------------------------------------------------------
 
+def sheen(face, cx, cy, r):
+    """A face lit from the top left: light near the highlight, darker towards the far edge."""
+    light, dark = mix(face, WHITE, 0.35), mix(face, BLACK, 0.45)
+    return lambda x, y: mix(light, dark, min(1.0, math.hypot(x - cx + r / 3, y - cy + r / 3) / (1.6 * r)))
+
+
 def badge(c, cx, cy, r, face, rim, motif):
     c.paint(circle(cx, cy, r), rim)
-    c.paint(circle(cx, cy, r * 0.86), lambda x, y: mix(face, mix(face, BLACK, 0.35), (y - cy + r) / (2 * r)))
+    c.paint(circle(cx, cy, r * 0.86), sheen(face, cx, cy, r))
     c.paint(ring(cx, cy, r * 0.74, r * 0.04), WHITE)
     motif(c, cx, cy, r * 0.6)
 
@@ -223,8 +229,15 @@ def shield_shape(cx, cy, r):
 
 def shield_logo(c, cx, cy, r, face, motif):
     c.paint(shield_shape(cx, cy, r), WHITE)
-    c.paint(shield_shape(cx, cy, r * 0.88), lambda x, y: mix(face, mix(face, BLACK, 0.3), (y - cy + r) / (2 * r)))
+    c.paint(shield_shape(cx, cy, r * 0.88), sheen(face, cx, cy, r))
     motif(c, cx, cy - r * 0.1, r * 0.5)
+
+
+def plate(c, width, height):
+    """A light rounded plate behind a wide logo, shaded like brushed metal."""
+    top, bottom = hex_colour('#f7f9fc'), hex_colour('#c9d3df')
+    c.paint(box(1, 1, width - 1, height - 1, 12),
+            lambda x, y: mix(top, bottom, 0.7 * y / height + 0.3 * (0.5 + 0.5 * math.sin(x / 9.0))))
 
 
 def wordmark(c, x, y, widths, height, colour):
@@ -249,6 +262,7 @@ def league_logo(kind):
 
 def sponsored_logo():
     c = Canvas(300, 105)
+    plate(c, 300, 105)
     badge(c, 52, 52.5, 48, hex_colour('#0d5c63'), WHITE, star)
     wordmark(c, 112, 22, (38, 54, 30), 16, NAVY)
     wordmark(c, 112, 48, (70, 44), 12, hex_colour('#0d5c63'))
@@ -270,6 +284,7 @@ def payment_logo():
 
 def stats_logo():
     c = Canvas(277, 102)
+    plate(c, 277, 102)
     for i, h in enumerate((30, 52, 40, 70, 84)):
         x = 10 + i * 19
         c.paint(box(x, 92 - h, x + 14, 92, 2), lambda px, py: mix(hex_colour('#2f80c0'), NAVY, (92 - py) / 90))
@@ -308,7 +323,7 @@ def main():
     write(os.path.join(out, 'glyph_ok.png'), canvas_png(glyph_ok()))
     write(os.path.join(out, 'glyph_close.png'), canvas_png(glyph_close()))
     os.makedirs(os.path.join(out, 'about'), exist_ok=True)
-    for i, png in enumerate(about_pictures(grain=6), start=1):
+    for i, png in enumerate(about_pictures(grain=3), start=1):
         write(os.path.join(out, 'about', f'picture{i}.png'), png)
 
 
