@@ -1,0 +1,165 @@
+#include "app/bc_button.h"
+
+#include "app/form.h"
+#include "zip/utf16.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"TBCButton";
+
+struct DibSection {
+  Bitmap bitmap;
+  std::uint32_t* pixels;  // 0x00RRGGBB, rows top-down
+};
+
+DibSection CreateDib(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  return {std::move(bitmap), static_cast<std::uint32_t*>(bits)};
+}
+
+::Font CaptionFont(HFONT base) {
+  LOGFONTW font{};
+  GetObjectW(base, sizeof font, &font);
+  font.lfQuality = CLEARTYPE_QUALITY;
+  return ::Font(CreateFontIndirectW(&font));
+}
+
+}  // namespace
+
+void TBCButton::Create(TForm& form, int id, const ControlSettings& settings) {
+  RegisterWindowClass(kClassName, 0, nullptr);
+  CreateChild(form, id, settings, kClassName, 0);
+  font_ = CaptionFont(form.Font());
+}
+
+BCButtonState TBCButton::State() const {
+  if (pressed_ && mouseOver_) return BCButtonState::Pressed;
+  return mouseOver_ ? BCButtonState::MouseOver : BCButtonState::Normal;
+}
+
+void TBCButton::SetFlags(bool mouseOver, bool pressed) {
+  if (mouseOver == mouseOver_ && pressed == pressed_) return;
+  mouseOver_ = mouseOver;
+  pressed_ = pressed;
+  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+// The whole button goes to a back buffer first: face, shadow, caption, then one copy to the screen.
+void TBCButton::Paint(HDC target) const {
+  RECT client;
+  GetClientRect(Handle(), &client);
+  const int width = client.right;
+  const int height = client.bottom;
+  if (width <= 0 || height <= 0) return;
+
+  DibSection buffer = CreateDib(width, height);
+  if (!buffer.bitmap) return;
+  const std::vector<std::uint32_t> face = BCButtonFace(width, height, State());
+  std::copy(face.begin(), face.end(), buffer.pixels);
+
+  MemoryDc dc(target);
+  Selection bitmap(dc.Get(), buffer.bitmap.Get());
+  DrawCaption(dc.Get(), width, height, buffer.pixels);
+  BitBlt(target, 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
+}
+
+// The shadow is the caption's own coverage, moved by the offset, blurred and laid over the face in black; the
+// white caption is drawn on top.
+void TBCButton::DrawCaption(HDC dc, int width, int height, std::uint32_t* pixels) const {
+  const std::wstring caption = Utf8ToUtf16(Text());
+  Selection font(dc, font_.Get());
+  SetBkMode(dc, TRANSPARENT);
+  constexpr UINT kFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+
+  DibSection mask = CreateDib(width, height);
+  if (mask.bitmap) {
+    {
+      MemoryDc maskDc(dc);
+      Selection maskBitmap(maskDc.Get(), mask.bitmap.Get());
+      Selection maskFont(maskDc.Get(), font_.Get());
+      SetBkMode(maskDc.Get(), TRANSPARENT);
+      SetTextColor(maskDc.Get(), RGB(255, 255, 255));
+      RECT shifted{kBCButtonShadowOffset, kBCButtonShadowOffset, width + kBCButtonShadowOffset,
+                   height + kBCButtonShadowOffset};
+      DrawTextW(maskDc.Get(), caption.c_str(), static_cast<int>(caption.size()), &shifted, kFormat);
+      GdiFlush();
+    }
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<std::uint8_t> coverage(count);
+    for (size_t i = 0; i < count; ++i) coverage[i] = static_cast<std::uint8_t>((mask.pixels[i] >> 8) & 0xFF);
+    const std::vector<std::uint8_t> shadow = BlurCoverage(coverage, width, height, kBCButtonShadowRadius);
+    GdiFlush();
+    for (size_t i = 0; i < count; ++i) {
+      const std::uint32_t keep = 255u - shadow[i];
+      const std::uint32_t pixel = pixels[i];
+      pixels[i] = ((((pixel >> 16) & 0xFF) * keep / 255) << 16) | ((((pixel >> 8) & 0xFF) * keep / 255) << 8) |
+                  ((pixel & 0xFF) * keep / 255);
+    }
+  }
+
+  SetTextColor(dc, RGB(255, 255, 255));
+  RECT bounds{0, 0, width, height};
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &bounds, kFormat);
+}
+
+LRESULT TBCButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PaintScope paint(Handle());
+      Paint(paint.Get());
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // the face covers every pixel
+    case WM_MOUSEMOVE: {
+      if (!mouseOver_ && !pressed_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+        TrackMouseEvent(&track);
+      }
+      RECT client;
+      GetClientRect(Handle(), &client);
+      const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      SetFlags(PtInRect(&client, point) != FALSE, pressed_);
+      return 0;
+    }
+    case WM_MOUSELEAVE:
+      // While the button holds the mouse, WM_MOUSEMOVE keeps telling where it is.
+      if (!pressed_) SetFlags(false, false);
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetCapture(Handle());
+      SetFlags(true, true);
+      return 0;
+    case WM_LBUTTONUP: {
+      const bool click = pressed_ && mouseOver_;
+      ReleaseCapture();  // WM_CAPTURECHANGED clears the pressed state
+      if (click && OnClick) OnClick(*this);
+      return 0;
+    }
+    case WM_CAPTURECHANGED: {
+      POINT cursor;
+      GetCursorPos(&cursor);
+      SetFlags(WindowFromPoint(cursor) == Handle(), false);
+      if (mouseOver_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+        TrackMouseEvent(&track);
+      }
+      return 0;
+    }
+  }
+  return TControl::HandleMessage(message, wParam, lParam);
+}

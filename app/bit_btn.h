@@ -1,0 +1,31 @@
+// A stock push button of OK or Close kind: the kind gives its caption, its glyph beside the caption and its
+// modal result. Drawn by its owner, focusable, clicked by mouse, Enter, Space and its mnemonic.
+#pragma once
+
+#include "app/control.h"
+#include "app/gdi.h"
+
+enum class TBitBtnKind { Ok, Close };
+
+class TBitBtn : public TControl {
+public:
+  explicit TBitBtn(TBitBtnKind kind);
+
+  // The row's text is not used: the kind decides the caption.
+  void Create(TForm& form, int id, const ControlSettings& settings) override;
+  void Notify(WORD code) override;
+  void DrawItem(const DRAWITEMSTRUCT& item) override;
+  bool IsPushButton() const override { return true; }
+
+  // A Close button outside a modal showing closes its window and does nothing else; any other button first
+  // sets its window's modal result, then runs OnClick.
+  void Click();
+
+  int ModalResult() const { return modalResult_; }
+  TNotifyEvent OnClick;
+
+private:
+  TBitBtnKind kind_;
+  int modalResult_;
+  Bitmap glyph_;
+};

@@ -1,0 +1,17 @@
+#include "app/label.h"
+
+#include "app/form.h"
+#include "app/gdi.h"
+#include "zip/utf16.h"
+
+#include <string>
+
+void TLabel::Create(TForm& form, int id, const ControlSettings& settings) {
+  CreateChild(form, id, settings, L"STATIC", SS_LEFT);
+  const std::wstring text = Utf8ToUtf16(Text());
+  WindowDc dc(Handle());
+  Selection font(dc.Get(), form.Font());
+  RECT size{0, 0, 0, 0};
+  DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size, DT_CALCRECT | DT_SINGLELINE);
+  SetWindowPos(Handle(), nullptr, 0, 0, size.right, size.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}

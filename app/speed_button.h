@@ -1,0 +1,27 @@
+// A small picture button that never takes the focus: a raised frame, sunk while pressed, and a 16 x 16 glyph
+// from a strip of two (normal, disabled) whose bottom-left pixel's colour is transparent.
+#pragma once
+
+#include "app/control.h"
+#include "app/gdi.h"
+
+class TSpeedButton : public TControl {
+public:
+  explicit TSpeedButton(int glyphStripId) : glyphStripId_(glyphStripId) {}
+
+  void Create(TForm& form, int id, const ControlSettings& settings) override;
+
+  TNotifyEvent OnClick;
+
+protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+  void Paint(HDC dc) const;
+
+  int glyphStripId_;
+  Bitmap glyphs_;
+  COLORREF transparent_ = 0;
+  bool pressed_ = false;
+  bool mouseOver_ = false;
+};
