@@ -17,7 +17,8 @@ echo.
 call :tool ImpBIG
 call :tool genbhnhl
 for %%F in (fe\local.viv fe\bgapt.viv fe\pnapt.viv fe\gameapt.viv fe\tlogoapt.viv gamedata\misc.viv) do call :archive %%F
-for %%F in (fboot fmisc czone gmisc fapt gloadscr faudio gaudio gaudiofa) do call :archive preload\%%F.viv
+for %%F in (preload\fboot.viv preload\fmisc.viv preload\czone.viv preload\gmisc.viv preload\fapt.viv) do call :archive %%F
+for %%F in (preload\gloadscr.viv preload\faudio.viv preload\gaudio.viv preload\gaudiofa.viv) do call :archive %%F
 
 echo.
 if %missing%==0 goto all_found
