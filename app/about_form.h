@@ -1,0 +1,25 @@
+// The about window: the pack's notes in a rich-text view and a Close button. Created hidden at start-up, shown
+// modally from the main window's about button; closing only hides it, so whatever the player typed stays.
+#pragma once
+
+#include "app/bit_btn.h"
+#include "app/form.h"
+#include "app/rich_memo.h"
+
+class TDUvavarorForm : public TForm {
+public:
+  TDUvavarorForm();
+
+  TRichMemo RichMemo1;
+  TBitBtn BitBtn1{TBitBtnKind::Close};
+
+protected:
+  void CreateComponents() override;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+  bool documentLoaded_ = false;
+};
+
+// The about window, assigned before it is built; lives until the program ends.
+extern TDUvavarorForm* DUvavarorForm;

@@ -1,0 +1,75 @@
+#include "app/rich_memo.h"
+
+#include "app/rtf_pictures.h"
+#include "app/wic_image.h"
+
+#include <richedit.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The largest text length the control accepts: no limit in practice.
+constexpr LPARAM kNoTextLimit = 0x7FFFFFFE;
+
+// The library registers the control's class. It stays loaded until the process ends, since windows of its class
+// may exist until the very last moment.
+void LoadRichEditLibrary() {
+  static const HMODULE library = LoadLibraryW(L"msftedit.dll");
+  if (!library) throw Exception("Unable to load the rich edit library msftedit.dll");
+}
+
+// Wine's rich edit draws no PNG pictures (see app/rtf_pictures.h); Windows' own draws them as stored.
+bool RichEditDrawsNoPng() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+DecodedPicture DecodePng(const std::vector<unsigned char>& png) {
+  Picture picture = DecodePicture({png.data(), png.size()});
+  return {picture.width, picture.height, std::move(picture.pixels)};
+}
+
+struct StreamSource {
+  std::string_view text;
+  size_t position = 0;
+};
+
+// Hands the control the next piece of the document. It only copies bytes, so nothing can unwind through the
+// control's stream loop.
+DWORD CALLBACK ReadRtf(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* read) noexcept {
+  auto& source = *reinterpret_cast<StreamSource*>(cookie);
+  const size_t count = std::min(static_cast<size_t>(size), source.text.size() - source.position);
+  std::memcpy(buffer, source.text.data() + source.position, count);
+  source.position += count;
+  *read = static_cast<LONG>(count);
+  return 0;
+}
+
+}  // namespace
+
+void TRichMemo::Create(TForm& form, int id, const ControlSettings& settings) {
+  LoadRichEditLibrary();
+  // No ES_DISABLENOSCROLL: the scroll bar shows only when needed. No WS_HSCROLL or ES_AUTOHSCROLL: lines wrap.
+  CreateChild(form, id, settings, MSFTEDIT_CLASS,
+              ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_VSCROLL, WS_EX_CLIENTEDGE);
+  SendMessageW(Handle(), EM_EXLIMITTEXT, 0, kNoTextLimit);
+  SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 0);  // wrap at the view's width
+  SendMessageW(Handle(), EM_SETZOOM, 0, 0);          // zoom factor 1
+}
+
+void TRichMemo::LoadRtf(std::string_view rtf) {
+  std::string converted;
+  if (RichEditDrawsNoPng()) {
+    converted = PngPicturesToBitmaps(rtf, DecodePng);
+    rtf = converted;
+  }
+  StreamSource source{rtf};
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadRtf};
+  SendMessageW(Handle(), EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+  if (stream.dwError != 0)
+    throw Exception("Unable to load the rich text (error " + std::to_string(stream.dwError) + ")");
+}

@@ -1,0 +1,17 @@
+// A multi-line rich-text view: the system's rich edit control (msftedit.dll), editable, wrapping at its width,
+// with a vertical scroll bar only while the text is taller than the view and no limit on the text's length.
+// Nothing in it is clickable: no address detection, no link notifications.
+#pragma once
+
+#include "app/control.h"
+
+#include <string_view>
+
+class TRichMemo : public TControl {
+public:
+  void Create(TForm& form, int id, const ControlSettings& settings) override;
+
+  // Replaces everything the view holds with an RTF document. Where the control draws no PNG pictures (Wine's),
+  // the document's PNG pictures go in as bitmaps of the same display size.
+  void LoadRtf(std::string_view rtf);
+};
