@@ -9,6 +9,7 @@
 #include "app/image.h"
 #include "app/label.h"
 #include "app/list_box.h"
+#include "app/select_directory_dialog.h"
 #include "app/speed_button.h"
 
 class TForm1 : public TForm {
@@ -23,6 +24,7 @@ public:
   TImage Image1;
   TListBox FilesList;
   TLabel Label1;
+  TSelectDirectoryDialog SelectDirectoryDialog1;
   TSpeedButton SpeedButton1;
 
   void BCButton1Click(TControl& Sender);

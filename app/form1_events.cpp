@@ -3,13 +3,22 @@
 #include "app/form1.h"
 
 #include "app/about_form.h"
+#include "app/game_folder_lookup.h"
+#include "install/install_command.h"
 
-void TForm1::FormCreate(TForm&) {}
+void TForm1::FormCreate(TForm&) { CestaEdit.SetText(LookUpGameFolder(CestaEdit.Text())); }
 
-void TForm1::SpeedButton1Click(TControl&) {}
+void TForm1::SpeedButton1Click(TControl&) {
+  if (SelectDirectoryDialog1.Execute(Handle())) CestaEdit.SetText(SelectDirectoryDialog1.FileName());
+}
 
 void TForm1::BCButton1Click(TControl&) {
   DUvavarorForm->ShowModal();
 }
 
-void TForm1::BitBtn1Click(TControl&) {}
+void TForm1::BitBtn1Click(TControl&) {
+  std::vector<std::string> packages;
+  for (int i = 0; i < FilesList.Count(); ++i) packages.push_back(FilesList.Item(i));
+  InstallCommand({CestaEdit.Text(), StartEdit.Text(), packages, Form1->Handle(),
+                  [this](bool busy) { SetCursor(busy ? TCursor::HourGlass : TCursor::Default); }});
+}

@@ -1,31 +1,17 @@
 #include "app/select_directory_dialog.h"
 
-#include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
 #include <memory>
 
+#include "app/com_init.h"
 #include "app/com_ptr.h"
 #include "zip/utf16.h"
 
 namespace {
 
 constexpr wchar_t kTitle[] = L"Select Directory";
-
-// COM for the picker's own use; a thread that has it already keeps it, the pairing call only counts down.
-class ComApartment {
-public:
-  ComApartment() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~ComApartment() {
-    if (initialized_) CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-  bool initialized_;
-};
 
 struct CoTaskMemFreeDeleter {
   void operator()(wchar_t* text) const { CoTaskMemFree(text); }
@@ -53,7 +39,8 @@ void StartAtLastChoice(IFileOpenDialog& dialog, const std::wstring& lastChoice) 
 }  // namespace
 
 bool TSelectDirectoryDialog::Execute(HWND owner) {
-  const ComApartment apartment;
+  // The picker needs COM on this thread; a thread that has it already keeps it as it is.
+  const ComInitialization com;
   ComPtr<IFileOpenDialog> dialog;
   if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.Receive())))) {
     return false;
