@@ -143,7 +143,7 @@ class StandInScript(unittest.TestCase):
         lines = self.script.decode('ascii').split('\r\n')
         main_part = lines[:lines.index(':tool') if ':tool' in lines else len(lines)]
         commands = [line for line in main_part if line and not line.startswith('rem ')]
-        self.assertEqual(commands[-2:], ['pause', '(goto) 2>nul & del "%~f0"'])
+        self.assertEqual(commands[-2:], ['pause', 'del "%~f0" & exit /b'])
 
 
 class Generator(unittest.TestCase):
