@@ -75,10 +75,6 @@ def union(*shapes):
     return lambda x, y: min(s(x, y) for s in shapes)
 
 
-def intersect(*shapes):
-    return lambda x, y: max(s(x, y) for s in shapes)
-
-
 def subtract(shape, cut):
     return lambda x, y: max(shape(x, y), -cut(x, y))
 

@@ -15,8 +15,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from imagelib import (Canvas, box, canvas_palette_png, canvas_png, circle, hex_colour, intersect, mix,  # noqa: E402
-                      polygon, ppm_bytes, ring, segment, subtract, union)
+from imagelib import (Canvas, box, canvas_palette_png, canvas_png, circle, hex_colour, mix, polygon,  # noqa: E402
+                      ppm_bytes, ring, segment, subtract, union)
 
 NAVY = hex_colour('#0b2545')
 ICE_BLUE = hex_colour('#1d4f91')
@@ -294,7 +294,7 @@ def stats_logo():
     c.paint(circle(93, 10, 6), RED)
     wordmark(c, 118, 26, (44, 30, 52), 18, NAVY)
     wordmark(c, 118, 56, (66, 40), 12, hex_colour('#2f80c0'))
-    c.paint(intersect(box(118, 78, 270, 84, 3), box(0, 0, 277, 102)), RED)
+    c.paint(box(118, 78, 270, 84, 3), RED)
     return c
 
 
@@ -316,8 +316,9 @@ def write(path, data):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'resources')
-    write_jpeg(pack_picture(), os.path.join(out, 'pack_picture.jpg'), quality=62)
-    print(f'{os.path.join(out, "pack_picture.jpg")}: {os.path.getsize(os.path.join(out, "pack_picture.jpg"))} bytes')
+    jpeg = os.path.join(out, 'pack_picture.jpg')
+    write_jpeg(pack_picture(), jpeg, quality=62)
+    print(f'{jpeg}: {os.path.getsize(jpeg)} bytes')
     write(os.path.join(out, 'folder_tree.bmp'), folder_tree_bmp())
     write(os.path.join(out, 'DorarAddons.ico'), icon_file(canvas_png(icon_picture(), alpha=False)))
     write(os.path.join(out, 'glyph_ok.png'), canvas_png(glyph_ok()))
