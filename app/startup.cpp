@@ -1,0 +1,23 @@
+#include "app/startup.h"
+
+#include "app/application.h"
+#include "app/com_init.h"
+
+#include <exception>
+
+// The code that the run-time of the original ends a program with after an unhandled start-up failure.
+constexpr int kStartupFailureExitCode = 217;
+
+int RunApplication(void (*createForms)()) {
+  // The pictures are decoded with WIC, a COM service.
+  ComInitialization com;
+  try {
+    Application.Initialize();
+    createForms();
+    Application.Run();
+  } catch (const std::exception& error) {
+    Application.HandleException(error);
+    return kStartupFailureExitCode;
+  }
+  return 0;
+}

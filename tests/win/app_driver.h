@@ -1,0 +1,46 @@
+// Drives a GUI program from a second process: starts it, finds its windows, reads them, types at them, and
+// ends it if a test left it running.
+#pragma once
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <string>
+
+class AppProcess {
+public:
+  AppProcess(const std::wstring& exe, const std::wstring& arguments = L"");
+  AppProcess(const AppProcess&) = delete;
+  AppProcess& operator=(const AppProcess&) = delete;
+  // A process still running is terminated, so that no test leaves one behind.
+  ~AppProcess();
+
+  DWORD Id() const { return info_.dwProcessId; }
+  // The exit code, or -1 when the process is still running after the wait.
+  long WaitForExit(DWORD milliseconds = 5000) const;
+
+  // A visible top-level window of the process with this class name ("#32770" for dialogs), polled until found
+  // or the time is up; null then.
+  HWND WaitForWindow(const wchar_t* className, DWORD milliseconds = 5000) const;
+  // Whether such a window appears within the time.
+  bool ShowsWindow(const wchar_t* className, DWORD milliseconds) const;
+
+private:
+  PROCESS_INFORMATION info_{};
+};
+
+std::wstring TextOf(HWND window);
+std::wstring ClassOf(HWND window);
+// The control with the keyboard focus in the window's thread.
+HWND FocusOf(HWND window);
+// The window's rectangle in its parent's client coordinates (the screen's for a top-level window).
+RECT BoundsOf(HWND window);
+
+// A form's component by its place in creation order, which is the order of its child windows.
+HWND Component(HWND form, int creationIndex);
+
+// Brings the window to the foreground, then presses and releases the keys in order (modifiers first, released
+// last), and lets the program react.
+void PressKeys(HWND window, std::initializer_list<WORD> keys);
+// Lets the other process work through what it has been sent.
+void Settle(DWORD milliseconds = 300);

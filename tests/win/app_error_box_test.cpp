@@ -1,0 +1,149 @@
+// The application's error box and the exit codes around it, seen on a test build of the program that fails on
+// purpose (app_probe): failures in handlers, in the creation handler, in start-up, and while a box is open.
+#include "app_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+const wchar_t kText[] = L"\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Abort to kill the program.";
+constexpr int kIconId = 100;
+constexpr int kTextId = 101;
+constexpr int kOkIndex = 2;  // BitBtn1 in creation order
+
+class ProbeTest : public ::testing::Test {
+protected:
+  void Start(const std::wstring& mode = L"") {
+    app = std::make_unique<AppProcess>(DORAR_PROBE, mode);
+  }
+
+  HWND MainWindow() const { return app->WaitForWindow(L"TForm1"); }
+
+  // OK's click fails, so its error box proves that the click arrived.
+  HWND ClickOkAndWaitForBox() {
+    const HWND window = MainWindow();
+    EXPECT_NE(window, nullptr);
+    PostMessageW(Component(window, kOkIndex), BM_CLICK, 0, 0);
+    return app->WaitForWindow(L"#32770");
+  }
+
+  std::unique_ptr<AppProcess> app;
+};
+
+TEST_F(ProbeTest, BoxShowsCaptionIconTextAndButtons) {
+  Start();
+  const HWND box = ClickOkAndWaitForBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(TextOf(box), L"app_probe") << "the executable's name without its extension";
+  EXPECT_EQ(GetWindow(box, GW_OWNER), MainWindow());
+
+  const HWND icon = GetDlgItem(box, kIconId);
+  EXPECT_EQ(GetWindowLongW(icon, GWL_STYLE) & SS_TYPEMASK, SS_ICON);
+  EXPECT_NE(SendMessageW(icon, STM_GETICON, 0, 0), 0);
+  EXPECT_EQ(TextOf(GetDlgItem(box, kTextId)), std::wstring(L"OK clicked.") + kText);
+
+  const HWND ok = GetDlgItem(box, IDOK);
+  const HWND abort = GetDlgItem(box, IDABORT);
+  EXPECT_EQ(TextOf(ok), L"&OK");
+  EXPECT_EQ(TextOf(abort), L"Abort");
+  EXPECT_EQ(GetWindowLongW(ok, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(FocusOf(box), ok);
+}
+
+// OK, Escape and closing the box all go on: the program keeps running and the window stays usable.
+struct GoOnCase {
+  const char* name;
+  std::function<void(HWND box)> dismiss;
+};
+
+class GoingOnTest : public ProbeTest, public ::testing::WithParamInterface<GoOnCase> {};
+
+TEST_P(GoingOnTest, ProgramGoesOnAndTheWindowStaysUsable) {
+  Start();
+  const HWND box = ClickOkAndWaitForBox();
+  ASSERT_NE(box, nullptr);
+  GetParam().dismiss(box);
+  Settle();
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_EQ(app->WaitForExit(200), -1);
+  EXPECT_TRUE(IsWindowEnabled(MainWindow()));
+  EXPECT_NE(ClickOkAndWaitForBox(), nullptr) << "a second click fails again in a new box";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GoingOnTest,
+    ::testing::Values(GoOnCase{"OkButton", [](HWND box) { PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }},
+                      GoOnCase{"Escape", [](HWND box) { PressKeys(box, {VK_ESCAPE}); }},
+                      GoOnCase{"Enter", [](HWND box) { PressKeys(box, {VK_RETURN}); }},
+                      GoOnCase{"TitleBarClose", [](HWND box) { PostMessageW(box, WM_CLOSE, 0, 0); }}),
+    [](const ::testing::TestParamInfo<GoOnCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProbeTest, AbortEndsTheProgramWithExitCode0) {
+  Start();
+  const HWND box = ClickOkAndWaitForBox();
+  ASSERT_NE(box, nullptr);
+  PostMessageW(GetDlgItem(box, IDABORT), BM_CLICK, 0, 0);
+  EXPECT_EQ(app->WaitForExit(), 0);
+}
+
+TEST_F(ProbeTest, FailureWhileTheBoxIsOpenEndsAtOnceWithExitCode0) {
+  Start(L"second-failure");
+  const HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  PostMessageW(Component(window, kOkIndex), BM_CLICK, 0, 0);
+  EXPECT_EQ(app->WaitForExit(), 0);
+}
+
+TEST_F(ProbeTest, StartupFailureShowsTheBoxThenExits217) {
+  Start(L"startup-failure");
+  const HWND box = app->WaitForWindow(L"#32770");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(TextOf(GetDlgItem(box, kTextId)), std::wstring(L"Start-up failed.") + kText);
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  EXPECT_EQ(app->WaitForExit(), 217);
+}
+
+TEST_F(ProbeTest, CreationHandlerFailureIsShownBeforeTheWindowWhichStillOpens) {
+  Start(L"creation-failure");
+  const HWND box = app->WaitForWindow(L"#32770");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(TextOf(GetDlgItem(box, kTextId)), std::wstring(L"FormCreate failed.") + kText);
+  EXPECT_FALSE(app->ShowsWindow(L"TForm1", 200));
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  const HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(app->WaitForExit(200), -1);
+}
+
+// The keys that click OK: Enter in the folder edit (the default button), Enter on OK itself, Alt+O.
+struct OkKeysCase {
+  const char* name;
+  std::function<void(HWND window)> press;
+};
+
+class OkKeysTest : public ProbeTest, public ::testing::WithParamInterface<OkKeysCase> {};
+
+TEST_P(OkKeysTest, ClickOk) {
+  Start();
+  const HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  Settle();
+  GetParam().press(window);
+  const HWND box = app->WaitForWindow(L"#32770", 2000);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(TextOf(GetDlgItem(box, kTextId)), std::wstring(L"OK clicked.") + kText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OkKeysTest,
+    ::testing::Values(OkKeysCase{"EnterInFolderEdit", [](HWND w) { PressKeys(w, {VK_TAB}), PressKeys(w, {VK_TAB}),
+                                                                     PressKeys(w, {VK_RETURN}); }},
+                      OkKeysCase{"EnterOnOk", [](HWND w) { PressKeys(w, {VK_RETURN}); }},
+                      OkKeysCase{"AltO", [](HWND w) { PressKeys(w, {VK_MENU, 'O'}); }}),
+    [](const ::testing::TestParamInfo<OkKeysCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,59 @@
+// A test build of the program that fails on purpose where its one argument says; the driver tests watch its
+// error box and exit code. Without an argument it is the program with OK's click failing, which shows that a
+// key press reached OK.
+#include "app/application.h"
+#include "app/form1.h"
+#include "app/startup.h"
+#include "zip/errors.h"
+
+#include <string>
+
+namespace {
+
+class TFailingCreateForm : public TForm1 {
+public:
+  TFailingCreateForm() {
+    OnCreate = [](TForm&) { throw Exception("FormCreate failed"); };
+  }
+};
+
+// A timer callback guards itself, as a window procedure does.
+void CALLBACK FailFromTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  try {
+    throw Exception("Second failure");
+  } catch (const std::exception& error) {
+    Application.HandleException(error);
+  }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
+  const std::wstring mode = commandLine;
+  if (mode == L"startup-failure") {
+    return RunApplication([] {
+      Application.CreateForm(Form1);
+      throw Exception("Start-up failed");
+    });
+  }
+  if (mode == L"creation-failure") {
+    return RunApplication([] {
+      TFailingCreateForm* form = nullptr;
+      Application.CreateForm(form);
+    });
+  }
+  if (mode == L"second-failure") {
+    return RunApplication([] {
+      Application.CreateForm(Form1);
+      Form1->BitBtn1.OnClick = [](TControl&) {
+        SetTimer(nullptr, 0, 100, FailFromTimer);
+        throw Exception("First failure");
+      };
+    });
+  }
+  return RunApplication([] {
+    Application.CreateForm(Form1);
+    Form1->BitBtn1.OnClick = [](TControl&) { throw Exception("OK clicked"); };
+  });
+}

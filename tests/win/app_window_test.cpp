@@ -1,0 +1,167 @@
+// The main window of the product as a player meets it: its components as built and the keyboard rules.
+#include "app_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kGameKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\nhl2009.exe";
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // Unregistered game: the folder edit keeps its design text.
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, kGameKey);
+    window = app.WaitForWindow(L"TForm1");
+    ASSERT_NE(window, nullptr);
+    Settle();
+  }
+
+  HWND Child(int creationIndex) const { return Component(window, creationIndex); }
+
+  AppProcess app{DORAR_EXE};
+  HWND window = nullptr;
+};
+
+TEST_F(MainWindowTest, FrameIsFixedCentredAndCaptioned) {
+  EXPECT_EQ(TextOf(window), L"2. DORAR VEDA 2021-2022");
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 599);
+  EXPECT_EQ(client.bottom, 235);
+
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX), WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
+  EXPECT_EQ(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_CONTEXTHELP, 0);
+
+  RECT outer;
+  GetWindowRect(window, &outer);
+  EXPECT_NEAR(outer.left + outer.right, GetSystemMetrics(SM_CXSCREEN), 1);
+  EXPECT_NEAR(outer.top + outer.bottom, GetSystemMetrics(SM_CYSCREEN), 1);
+
+}
+
+struct ComponentCase {
+  const wchar_t* name;
+  const wchar_t* className;
+  RECT bounds;
+  bool visible;
+  bool tabStop;
+  const wchar_t* text;
+};
+
+TEST_F(MainWindowTest, ComponentsAreBuiltInCreationOrder) {
+  const ComponentCase components[] = {
+      {L"FilesList", L"ListBox", {288, 152, 388, 232}, false, true, L""},
+      {L"Image1", L"TImage", {16, 16, 116, 116}, true, false, L""},
+      {L"BitBtn1", L"Button", {88, 184, 163, 214}, true, true, L"&OK"},
+      {L"BitBtn2", L"Button", {445, 184, 520, 214}, true, true, L"&Close"},
+      {L"Label1", L"Static", {56, 143, 0, 0}, true, false, L"Dir:"},
+      {L"CestaEdit", L"Edit", {88, 136, 520, 159}, true, true, L"H:\\Origin\\NHL 09"},
+      {L"SpeedButton1", L"TSpeedButton", {528, 136, 551, 158}, true, false, L""},
+      {L"StartEdit", L"Edit", {200, 192, 432, 215}, false, true, L".Install_Veda.bat"},
+      {L"BCButton1", L"TBCButton", {128, 16, 551, 116}, true, false, L"About Dorar Addons"},
+  };
+  HWND child = GetWindow(window, GW_CHILD);
+  for (const ComponentCase& expected : components) {
+    SCOPED_TRACE(expected.name);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(ClassOf(child), expected.className);
+    const RECT bounds = BoundsOf(child);
+    EXPECT_EQ(bounds.left, expected.bounds.left);
+    EXPECT_EQ(bounds.top, expected.bounds.top);
+    if (expected.bounds.right) {
+      EXPECT_EQ(bounds.right, expected.bounds.right);
+      EXPECT_EQ(bounds.bottom, expected.bounds.bottom);
+    }
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    EXPECT_EQ((style & WS_VISIBLE) != 0, expected.visible);
+    EXPECT_EQ((style & WS_TABSTOP) != 0, expected.tabStop);
+    EXPECT_EQ(TextOf(child), expected.text);
+    child = GetWindow(child, GW_HWNDNEXT);
+  }
+  EXPECT_EQ(child, nullptr) << "no component beyond the nine";
+}
+
+TEST_F(MainWindowTest, LabelIsSizedToItsText) {
+  const RECT bounds = BoundsOf(Child(4));
+  EXPECT_GE(bounds.right - bounds.left, 14);
+  EXPECT_LE(bounds.right - bounds.left, 24);
+  EXPECT_GE(bounds.bottom - bounds.top, 12);
+  EXPECT_LE(bounds.bottom - bounds.top, 17);
+}
+
+TEST_F(MainWindowTest, PackageListHoldsTheArchiveAtItemHeight15) {
+  const HWND list = Child(0);
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 15);
+  EXPECT_EQ(SendMessageW(list, LB_GETTEXTLEN, 0, 0), 13);  // "Dadi21_22.zip"
+}
+
+TEST_F(MainWindowTest, OkIsTheDefaultButton) {
+  const LRESULT defaultId = SendMessageW(window, DM_GETDEFID, 0, 0);
+  EXPECT_EQ(HIWORD(defaultId), DC_HASDEFID);
+  EXPECT_EQ(LOWORD(defaultId), GetDlgCtrlID(Child(2)));
+}
+
+TEST_F(MainWindowTest, TabCyclesOkCloseFolderEdit) {
+  const HWND ok = Child(2);
+  const HWND close = Child(3);
+  const HWND folder = Child(5);
+  EXPECT_EQ(FocusOf(window), ok) << "focus at the first showing";
+  PressKeys(window, {VK_TAB});
+  EXPECT_EQ(FocusOf(window), close);
+  PressKeys(window, {VK_TAB});
+  EXPECT_EQ(FocusOf(window), folder);
+  PressKeys(window, {VK_TAB});
+  EXPECT_EQ(FocusOf(window), ok);
+  PressKeys(window, {VK_SHIFT, VK_TAB});
+  EXPECT_EQ(FocusOf(window), folder);
+}
+
+TEST_F(MainWindowTest, EscapeDoesNothing) {
+  PressKeys(window, {VK_TAB, VK_TAB});  // the folder edit
+  PressKeys(window, {VK_ESCAPE});
+  EXPECT_EQ(app.WaitForExit(300), -1);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_FALSE(app.ShowsWindow(L"#32770", 300));
+}
+
+TEST_F(MainWindowTest, AboutWindowExistsHidden) {
+  DWORD processId = 0;
+  HWND about = nullptr;
+  while ((about = FindWindowExW(nullptr, about, L"TDUvavarorForm", nullptr))) {
+    GetWindowThreadProcessId(about, &processId);
+    if (processId == app.Id()) break;
+  }
+  ASSERT_NE(about, nullptr);
+  EXPECT_FALSE(IsWindowVisible(about));
+}
+
+// Every way of closing the main window ends the program with exit code 0, with no question asked.
+struct CloseCase {
+  const char* name;
+  std::function<void(HWND window)> close;
+};
+
+class ClosingTest : public MainWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingTest, EndsTheProgramWithExitCode0) {
+  GetParam().close(window);
+  EXPECT_EQ(app.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ClosingTest,
+    ::testing::Values(CloseCase{"AltC", [](HWND w) { PressKeys(w, {VK_MENU, 'C'}); }},
+                      CloseCase{"EnterOnClose", [](HWND w) { PressKeys(w, {VK_TAB}), PressKeys(w, {VK_RETURN}); }},
+                      CloseCase{"AltF4", [](HWND w) { PressKeys(w, {VK_MENU, VK_F4}); }},
+                      CloseCase{"SystemMenuClose", [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
