@@ -1,0 +1,75 @@
+// Fuzz target: an arbitrary file as an archive, read and extracted into a scratch folder. Every refusal must
+// be one of the program's exceptions; anything else (a crash, a sanitizer report, another exception, a file
+// written outside the output folder) is a finding.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "zip/unzipper.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One scratch folder per process, in memory where the machine has it. Output files are capped at 1 MiB (a
+// larger write fails as a full disk would), so that inputs claiming huge entries stay quick and small.
+class TScratch {
+public:
+  TScratch() {
+    const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    root_ = base / ("dorar-fuzz-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1 << 20, 1 << 20};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TScratch() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  fs::path Archive() const { return root_ / "archive.zip"; }
+  fs::path Output() const { return root_ / "out"; }
+  const fs::path& Root() const { return root_; }
+
+private:
+  fs::path root_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static TScratch scratch;
+  {
+    std::ofstream file(scratch.Archive(), std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  fs::create_directories(scratch.Output());
+
+  TUnZipper zip;
+  zip.SetFileName(scratch.Archive().string());
+  zip.SetOutputPath(scratch.Output().string());
+  try {
+    zip.Examine();
+    zip.UnZipAllFiles();
+  } catch (const Exception&) {
+    // A refusal with its message is the expected outcome for most inputs.
+  }
+
+  // Nothing may appear beside the archive and the output folder.
+  for (const auto& item : fs::directory_iterator(scratch.Root())) {
+    if (item.path() != scratch.Archive() && item.path() != scratch.Output()) {
+      std::fprintf(stderr, "written outside the output folder: %s\n", item.path().c_str());
+      std::abort();
+    }
+  }
+  fs::remove_all(scratch.Output());
+  return 0;
+}

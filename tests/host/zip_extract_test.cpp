@@ -1,0 +1,365 @@
+// Extraction: local headers over the directory, names, folders, stored and deflated data, checks and refusals.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "tests/host/zip_fixture.h"
+#include "tests/host/zip_test_support.h"
+#include "zip/unzipper.h"
+
+namespace {
+
+using namespace fixture;
+
+std::string Text(size_t size) {
+  std::string text;
+  for (size_t i = 0; text.size() < size; ++i) text += "line " + std::to_string(i * 7919 % 1000) + "\n";
+  text.resize(size);
+  return text;
+}
+
+bool Exists(const TTempDir& dir, const std::string& name) { return fs::exists(dir.path() / "out" / name); }
+std::string Content(const TTempDir& dir, const std::string& name) { return ReadBytes(dir.path() / "out" / name); }
+
+TEST(ZipExtract, WritesStoredDeflatedAndFolderEntries) {
+  const std::string big = Text(40000);
+  const std::string twoChunks = Text(2 * 16384);
+  const Archive archive = Build({
+      Stored("empty.txt", ""),
+      Stored("stored.txt", "stored content"),
+      Deflated("deep/er/deflated.txt", big),
+      Deflated("chunks.bin", twoChunks),
+      Deflated("empty-deflated.txt", ""),
+      Stored("folder/", ""),
+      Stored("back\\slash.txt", "b"),
+  });
+  TTempDir dir;
+  fs::create_directory(dir.path() / "out");
+  TUnZipper zip;
+  ASSERT_EQ(Extract(dir, archive.bytes, &zip), "");
+  EXPECT_EQ(Content(dir, "empty.txt"), "");
+  EXPECT_EQ(Content(dir, "stored.txt"), "stored content");
+  EXPECT_EQ(Content(dir, "deep/er/deflated.txt"), big);
+  EXPECT_EQ(Content(dir, "chunks.bin"), twoChunks);
+  EXPECT_EQ(Content(dir, "empty-deflated.txt"), "");
+  EXPECT_TRUE(fs::is_directory(dir.path() / "out" / "folder"));
+  EXPECT_EQ(Content(dir, "back/slash.txt"), "b");
+  EXPECT_FALSE(zip.Unzipping());
+  EXPECT_EQ(zip.Entries().GetFZ(6).DiskFileName, "back\\slash.txt");
+  EXPECT_EQ(zip.Entries().GetFZ(6).ArchiveFileName, "back/slash.txt");
+}
+
+TEST(ZipExtract, ExamineThenExtractReadsTheDirectoryAfresh) {
+  const Archive archive = Build({Stored("a.txt", "a"), Stored("b.txt", "b")});
+  TTempDir dir;
+  TUnZipper zip;
+  ASSERT_EQ(Examine(dir, archive.bytes, zip), "");
+  ASSERT_EQ(Extract(dir, archive.bytes, &zip), "");
+  EXPECT_EQ(zip.Entries().Count(), 2u);
+}
+
+struct FailureCase {
+  const char* fault;
+  std::string archive;
+  std::string message;
+};
+
+// Every failure ends the run at that entry: the entry before it stays, the failing one leaves no file, the
+// one after it is not reached.
+TEST(ZipExtract, FailingEntryLeavesNothingAndEndsTheRun) {
+  const std::string content = Text(5000);
+  const auto around = [](Entry failing) { return Build({Stored("before.txt", "ok"), failing, Stored("after.txt", "x")}); };
+
+  Entry deflatedBadCrc = Deflated("bad.txt", content);
+  deflatedBadCrc.crc = 0x78787878;
+  Entry storedBadCrc = Stored("bad.txt", content);
+  storedBadCrc.crc = 0x78787878;
+  Entry damaged = Deflated("bad.txt", content);
+  damaged.payload = std::string("\xFF\xFF\xFF\xFF", 4) + Deflate(content);
+  Entry method12 = Stored("bad.txt", content);
+  method12.method = 12;
+  Entry method14 = Stored("bad.txt", content);
+  method14.method = 14;
+  Entry encrypted = Stored("bad.txt", content);
+  encrypted.localFlags = 0x0001;
+  Entry patch = Stored("bad.txt", content);
+  patch.flags = 0x0020;
+  Entry storedCut = Stored("bad.txt", content);
+  Archive storedCutArchive = around(storedCut);
+  Put32(storedCutArchive.bytes, storedCutArchive.local[1] + field::kLocalCompressedSize, 0x7FFFFFFF);
+  Entry badLocalTime = Stored("bad.txt", content);
+  Archive badLocalTimeArchive = around(badLocalTime);
+  Put16(badLocalTimeArchive.bytes, badLocalTimeArchive.local[1] + 10, 24 << 11);
+
+  // A Deflate stream cut by the end of the archive: the entry's local header and half its data appended after
+  // the end record, where the directory entry is pointed.
+  Archive cut = around(Deflated("bad.txt", content));
+  const std::string localPart = cut.bytes.substr(cut.local[1], cut.local[2] - cut.local[1]);
+  Put32(cut.bytes, cut.central[1] + 42, uint32_t(cut.bytes.size()));
+  cut.bytes += localPart.substr(0, localPart.size() / 2);
+
+  const std::vector<FailureCase> cases = {
+      {"deflated data with a wrong CRC", around(deflatedBadCrc).bytes, "Invalid CRC checksum while unzipping bad.txt."},
+      {"stored data with a wrong CRC", around(storedBadCrc).bytes, "Invalid CRC checksum while unzipping bad.txt."},
+      {"damaged Deflate data", around(damaged).bytes, "data error"},
+      {"Deflate data cut by the archive's end", cut.bytes, "buffer error"},
+      {"stored data cut by the archive's end", storedCutArchive.bytes, "Stream read error"},
+      {"method 12", around(method12).bytes, "Unsupported compression format 12"},
+      {"method 14", around(method14).bytes, "Unsupported compression format 14"},
+      {"encryption in the local flags only", around(encrypted).bytes,
+       "Cannot unzip item \"bad.txt\" : encryption is not supported."},
+      {"patch data", around(patch).bytes, "Cannot unzip item \"bad.txt\" : Patch sets are not supported."},
+      {"invalid local time", badLocalTimeArchive.bytes, "24:0:0.0 is not a valid time specification"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.fault);
+    TTempDir dir;
+    TUnZipper zip;
+    EXPECT_EQ(Extract(dir, c.archive, &zip), c.message);
+    EXPECT_EQ(Content(dir, "before.txt"), "ok");
+    EXPECT_FALSE(Exists(dir, "bad.txt"));
+    EXPECT_FALSE(Exists(dir, "after.txt"));
+    EXPECT_FALSE(zip.Unzipping());
+  }
+}
+
+TEST(ZipExtract, RefusesUnsafeNamesBeforeWritingAnything) {
+  struct Case {
+    std::string name;
+    std::string shownAs;
+  };
+  const std::vector<Case> cases = {
+      {"../evil.txt", "../evil.txt"},
+      {"a/../../evil.txt", "a/../../evil.txt"},
+      {"a\\..\\..\\evil.txt", "a/../../evil.txt"},
+      {"a/..", "a/.."},
+      {"/evil.txt", "/evil.txt"},
+      {"\\evil.txt", "/evil.txt"},
+      {"C:evil.txt", "C:evil.txt"},
+      {"C:\\evil.txt", "C:/evil.txt"},
+      {".../evil.txt", ".../evil.txt"},
+      {"a/.. /evil.txt", "a/.. /evil.txt"},
+      {std::string("ok\0/../../evil.txt", 18), std::string("ok\0/../../evil.txt", 18)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shownAs);
+    TTempDir dir;
+    fs::create_directories(dir.path() / "out" / "a");
+    const Archive archive = Build({Stored("before.txt", "ok"), Stored(c.name, "evil"), Stored("after.txt", "x")});
+    // A message is C text: a NUL byte in a name ends it there.
+    const std::string message = "Cannot unzip item \"" + c.shownAs + "\" : unsafe file name.";
+    EXPECT_EQ(Extract(dir, archive.bytes), message.c_str());
+    EXPECT_EQ(Content(dir, "before.txt"), "ok");
+    EXPECT_FALSE(Exists(dir, "after.txt"));
+    EXPECT_FALSE(fs::exists(dir.path() / "evil.txt"));
+    EXPECT_FALSE(fs::exists(dir.path() / "out" / "evil.txt"));
+  }
+
+  // The same refusal when the name arrives through a Unicode path field of a nameless local header.
+  Entry viaUnicode = Stored("named.txt", "evil");
+  viaUnicode.localName = "";
+  viaUnicode.localExtra = UnicodePathBlock("", "../evil.txt");
+  TTempDir dir;
+  EXPECT_EQ(Extract(dir, Build({viaUnicode}).bytes), "Cannot unzip item \"../evil.txt\" : unsafe file name.");
+  EXPECT_FALSE(fs::exists(dir.path() / "evil.txt"));
+
+  // Dots inside names are no escape.
+  TTempDir safe;
+  ASSERT_EQ(Extract(safe, Build({Stored("a..b/c..txt", "fine"), Stored(".hidden", "h")}).bytes), "");
+  EXPECT_EQ(Content(safe, "a..b/c..txt"), "fine");
+}
+
+TEST(ZipExtract, LocalHeaderDecidesNameFlagsAndSizes) {
+  const std::string content = Text(3000);
+  Entry renamed = Stored("central-name.txt", "local wins");
+  renamed.localName = "local-name.txt";
+  Entry described = Deflated("described.txt", content);
+  described.dataDescriptor = true;
+  Entry storedDescribed = Stored("stored-described.txt", content);
+  storedDescribed.dataDescriptor = true;
+  Entry centralEncrypted = Stored("central-flag.txt", "plain");
+  centralEncrypted.flags = 0x0001;
+  centralEncrypted.localFlags = 0x0000;
+  Entry zip64Local = Stored("zip64-local.txt", content);
+  zip64Local.localExtra = ExtraBlock(0x0001, Le64(content.size()) + Le64(content.size()) + Le64(0) + Le32(0));
+  Archive archive = Build({renamed, described, storedDescribed, centralEncrypted, zip64Local});
+  Put32(archive.bytes, archive.local[4] + field::kLocalCompressedSize, 0xFFFFFFFF);
+  Put32(archive.bytes, archive.local[4] + field::kLocalSize, 0xFFFFFFFF);
+
+  TTempDir dir;
+  TUnZipper zip;
+  ASSERT_EQ(Extract(dir, archive.bytes, &zip), "");
+  EXPECT_EQ(Content(dir, "local-name.txt"), "local wins");
+  EXPECT_FALSE(Exists(dir, "central-name.txt"));
+  EXPECT_EQ(Content(dir, "described.txt"), content);
+  // Stored behind a data descriptor: copied with the directory's size, not as an empty file.
+  EXPECT_EQ(Content(dir, "stored-described.txt"), content);
+  EXPECT_EQ(Content(dir, "central-flag.txt"), "plain");
+  EXPECT_EQ(Content(dir, "zip64-local.txt"), content);
+  EXPECT_EQ(zip.Entries().GetFZ(0).ArchiveFileName, "local-name.txt");
+  EXPECT_EQ(zip.Entries().GetFZ(1).Crc32, Crc(content));
+  EXPECT_EQ(zip.Entries().GetFZ(1).Size, 0);  // the local header's size, 0 behind a descriptor
+}
+
+TEST(ZipExtract, DuplicateNamesReplaceTheEarlierFile) {
+  TTempDir dir;
+  ASSERT_EQ(Extract(dir, Build({Stored("same.txt", "first version"), Deflated("same.txt", "second")}).bytes), "");
+  EXPECT_EQ(Content(dir, "same.txt"), "second");
+}
+
+TEST(ZipExtract, FileWhereAFolderEntryIsNeededFailsToCreate) {
+  // A Unix entry named like a folder whose mode says "no folder" is written as a file, which cannot be.
+  Entry notAFolder = Stored("dir2/", "");
+  notAFolder.versionMadeBy = 0x0314;
+  notAFolder.externalAttributes = 0x01ED0000u;
+  TTempDir dir;
+  EXPECT_EQ(Extract(dir, Build({Stored("file1", "x"), notAFolder}).bytes),
+            "Unable to create file \"" + (dir / "out") + "\\dir2\\\"");
+  EXPECT_EQ(Content(dir, "file1"), "x");
+}
+
+TEST(ZipExtract, UnixModeToFatAttributes) {
+  struct Case {
+    std::string name;
+    uint32_t mode;
+    uint32_t attributes;
+  };
+  const std::vector<Case> cases = {
+      {"file", 0x81A4, 0x20},        {"file", 0x8124, 0x21},        {".profile", 0x81A4, 0x22},
+      {".", 0x41ED, 0x30},           {"..", 0x41ED, 0x30},           {"dir", 0x41ED, 0x30},
+      {"link", 0xA1FF, 0x420},       {"fifo", 0x11A4, 0x24},        {"chr", 0x21A4, 0x24},
+      {"blk", 0x61A4, 0x24},         {"sock", 0xC1A4, 0x24},        {"typeless", 0x0124, 0x21},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ZipUnixAttrsToFatAttrs(c.name, c.mode), c.attributes);
+  }
+}
+
+TEST(ZipExtract, SetsModificationTimeAndReadOnlyState) {
+  const auto unixEntry = [](const std::string& name, uint32_t mode) {
+    Entry e = Stored(name, "x");
+    e.versionMadeBy = 0x0314;
+    e.externalAttributes = mode << 16;
+    return e;
+  };
+  Entry dosReadOnly = Stored("dos-readonly.txt", "x");
+  dosReadOnly.externalAttributes = 0x21;
+  Entry folder = Stored("timed/", "");
+  TTempDir dir;
+  ASSERT_EQ(Extract(dir, Build({unixEntry("writable.txt", 0x81A4), unixEntry("readonly.txt", 0x8124), dosReadOnly,
+                                 folder}).bytes),
+            "");
+  const auto mode = [&dir](const std::string& name) {
+    struct stat info{};
+    stat((dir.path() / "out" / name).c_str(), &info);
+    return info;
+  };
+  EXPECT_NE(mode("writable.txt").st_mode & 0200, 0u);
+  EXPECT_EQ(mode("readonly.txt").st_mode & 0222, 0u);
+  EXPECT_EQ(mode("dos-readonly.txt").st_mode & 0222, 0u);
+
+  std::tm local{};
+  local.tm_year = 2025 - 1900;
+  local.tm_mon = 3;
+  local.tm_mday = 15;
+  local.tm_hour = 11;
+  local.tm_min = 17;
+  local.tm_sec = 56;
+  local.tm_isdst = -1;
+  const std::time_t expected = std::mktime(&local);
+  EXPECT_EQ(mode("writable.txt").st_mtime, expected);
+  EXPECT_EQ(mode("timed").st_mtime, expected);
+}
+
+// A subclass that tries to change the settings from inside the run.
+class TMeddlingUnZipper : public TUnZipper {
+public:
+  void UnZipOneFile(TFullZipFileEntry& entry) override {
+    for (const auto& change : {+[](TUnZipper& z) { z.SetFileName("other.zip"); },
+                               +[](TUnZipper& z) { z.SetOutputPath("other"); }}) {
+      try {
+        change(*this);
+      } catch (const EZipError& error) {
+        messages.push_back(error.what());
+      }
+    }
+    TUnZipper::UnZipOneFile(entry);
+  }
+  std::vector<std::string> messages;
+};
+
+TEST(ZipExtract, SettingsAreRefusedWhileUnzipping) {
+  TTempDir dir;
+  TMeddlingUnZipper zip;
+  ASSERT_EQ(Extract(dir, Build({Stored("a.txt", "a")}).bytes, &zip), "");
+  const std::string refusal = "Changing output file name is not allowed while (un)zipping.";
+  EXPECT_EQ(zip.messages, (std::vector<std::string>{refusal, refusal}));
+  EXPECT_EQ(zip.FileName(), dir / "archive.zip");
+  EXPECT_EQ(Content(dir, "a.txt"), "a");
+  EXPECT_FALSE(zip.Unzipping());
+}
+
+TEST(ZipExtract, EmptyFileNameFailsToOpen) {
+  TUnZipper zip;
+  try {
+    zip.UnZipAllFiles();
+    ADD_FAILURE() << "no error";
+  } catch (const EFOpenError& error) {
+    EXPECT_STREQ(error.what(), "Unable to open file \"\"");
+  }
+  EXPECT_FALSE(zip.Unzipping());
+}
+
+// A file-size limit makes writes fail as a full disk would.
+class TFileSizeLimit {
+public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+private:
+  rlimit saved_{};
+  void (*previousHandler_)(int);
+};
+
+TEST(ZipExtract, WriteFailureRemovesThePartialFile) {
+  const std::string big = Text(200000);
+  for (const Entry& entry : {Stored("big.txt", big), Deflated("big.txt", big)}) {
+    SCOPED_TRACE(entry.method);
+    TTempDir dir;
+    const Archive archive = Build({Stored("small.txt", "s"), entry});
+    WriteBytes(dir / "archive.zip", archive.bytes);
+    std::string error;
+    {
+      TFileSizeLimit limit(100000);
+      TUnZipper zip;
+      zip.SetFileName(dir / "archive.zip");
+      zip.SetOutputPath(dir / "out");
+      try {
+        zip.UnZipAllFiles();
+      } catch (const Exception& e) {
+        error = e.what();
+      }
+    }
+    EXPECT_EQ(error, "Stream write error");
+    EXPECT_EQ(Content(dir, "small.txt"), "s");
+    EXPECT_FALSE(Exists(dir, "big.txt"));
+  }
+}
+
+}  // namespace
