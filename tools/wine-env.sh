@@ -11,6 +11,9 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINELOADER=/usr/lib/wine/wine64
 export WINESERVER=/usr/lib/wine/wineserver64
 wine64=/usr/lib/wine/wine64
+# The screen and virtual desktop: large enough for the about window, whose client area of 1096 x 536 at 256, 145
+# the system would otherwise squeeze into a smaller screen.
+desktop_size=1440x900
 
 # Creates the prefix once: Wine's own fonts (Tahoma, Marlett for the caption buttons) and a virtual desktop,
 # which gives windows title bars and borders without a window manager and avoids Wine's close stalls.
@@ -21,7 +24,7 @@ wine_prefix_create() {
   "$WINESERVER" -w
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   DISPLAY= "$wine64" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  DISPLAY= "$wine64" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  DISPLAY= "$wine64" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop_size" /f >/dev/null 2>&1
   "$WINESERVER" -w
   touch "$WINEPREFIX/.dorar-ready"
 }
@@ -30,7 +33,7 @@ wine_prefix_create() {
 xvfb_start() {
   local fifo
   fifo=$(mktemp -u) && mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${desktop_size}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
   read -r display_number <"$fifo"
   rm -f "$fifo"
@@ -41,7 +44,9 @@ xvfb_start() {
 wine_session_start() {
   "$WINESERVER" -p
   "$wine64" wineboot </dev/null >/dev/null 2>&1
-  "$wine64" explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
+  # The desktop takes its size from the prefix, which may predate the size above.
+  "$wine64" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop_size" /f >/dev/null 2>&1
+  "$wine64" explorer /desktop="Default,$desktop_size" </dev/null >/dev/null 2>&1 &
   sleep 1
 }
 

@@ -1,0 +1,187 @@
+// The about window as a player meets it, driven from a second process: hidden at start-up, opened modally by the
+// gradient button, closed by its button and by the title bar, reopened with what was typed.
+#include "app_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <richedit.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kGradientButton = 8;  // BCButton1 in the main window's creation order
+constexpr int kView = 0;            // RichMemo1
+constexpr int kCloseButton = 1;     // BitBtn1
+
+// The whole text of an edit control of another process.
+std::wstring ViewText(HWND view) {
+  DWORD_PTR length = 0;
+  SendMessageTimeoutW(view, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
+  std::vector<wchar_t> text(length + 1);
+  SendMessageTimeoutW(view, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000,
+                      &length);
+  return std::wstring(text.data(), length);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 5000) {
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  while (!condition()) {
+    if (GetTickCount64() >= deadline) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+class AboutWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    main = app.WaitForWindow(L"TForm1");
+    ASSERT_NE(main, nullptr);
+    // The about window is hidden, so it is looked up among all windows of the process.
+    for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, L"TDUvavarorForm", nullptr));) {
+      DWORD processId = 0;
+      GetWindowThreadProcessId(window, &processId);
+      if (processId == app.Id()) about = window;
+    }
+    ASSERT_NE(about, nullptr);
+    Settle();
+  }
+
+  // A click of the gradient button as the mouse makes it; posted, so the driver never waits on the modal run.
+  void Open() {
+    const HWND button = Component(main, kGradientButton);
+    PostMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    ASSERT_TRUE(WaitUntil([this] { return IsWindowVisible(about) != FALSE; })) << "the about window did not open";
+    Settle();
+  }
+
+  void ExpectClosedBackToMain() {
+    EXPECT_TRUE(WaitUntil([this] { return !IsWindowVisible(about); })) << "the about window stayed open";
+    EXPECT_TRUE(WaitUntil([this] { return IsWindowEnabled(main) != FALSE; })) << "the main window stayed disabled";
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_EQ(app.WaitForExit(0), -1) << "the program ended";
+  }
+
+  HWND View() const { return Component(about, kView); }
+
+  AppProcess app{DORAR_EXE};
+  HWND main = nullptr;
+  HWND about = nullptr;
+};
+
+TEST_F(AboutWindowTest, BuiltHiddenWithItsFrameAndControls) {
+  EXPECT_FALSE(IsWindowVisible(about));
+  EXPECT_EQ(TextOf(about), L"About Addons");
+  const LONG style = GetWindowLongW(about, GWL_STYLE);
+  EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW) << "sizeable, with every title-bar button";
+
+  RECT outer;
+  GetWindowRect(about, &outer);
+  EXPECT_EQ(outer.left, 256);
+  EXPECT_EQ(outer.top, 145);
+  RECT client;
+  GetClientRect(about, &client);
+  EXPECT_EQ(client.right, 1096);
+  EXPECT_EQ(client.bottom, 536);
+
+  const HWND view = View();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(lstrcmpiW(ClassOf(view).c_str(), L"RICHEDIT50W"), 0) << "msftedit's rich edit";
+  const RECT viewBounds = BoundsOf(view);
+  EXPECT_EQ(viewBounds.left, 8);
+  EXPECT_EQ(viewBounds.top, 8);
+  EXPECT_EQ(viewBounds.right, 8 + 1072);
+  EXPECT_EQ(viewBounds.bottom, 8 + 466);
+  const LONG viewStyle = GetWindowLongW(view, GWL_STYLE);
+  EXPECT_EQ(viewStyle & (ES_MULTILINE | ES_NOHIDESEL | WS_TABSTOP | WS_VISIBLE),
+            ES_MULTILINE | ES_NOHIDESEL | WS_TABSTOP | WS_VISIBLE);
+  EXPECT_EQ(viewStyle & WS_VSCROLL, 0) << "no scroll bar while the view is empty";
+  EXPECT_EQ(viewStyle & (ES_READONLY | WS_HSCROLL | ES_AUTOHSCROLL | ES_DISABLENOSCROLL), 0)
+      << "editable, wrapping, scroll bar only when needed";
+  EXPECT_GE(SendMessageW(view, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE) << "no length limit";
+  EXPECT_EQ(SendMessageW(view, EM_GETAUTOURLDETECT, 0, 0), 0) << "addresses are not links";
+  EXPECT_EQ(SendMessageW(view, EM_GETEVENTMASK, 0, 0) & ENM_LINK, 0);
+  EXPECT_EQ(ViewText(view), L"") << "the document loads at the first showing";
+
+  const HWND button = Component(about, kCloseButton);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(ClassOf(button), L"Button");
+  EXPECT_EQ(TextOf(button), L"&Close");
+  const RECT buttonBounds = BoundsOf(button);
+  EXPECT_EQ(buttonBounds.left, 480);
+  EXPECT_EQ(buttonBounds.top, 488);
+  EXPECT_EQ(buttonBounds.right, 480 + 75);
+  EXPECT_EQ(buttonBounds.bottom, 488 + 30);
+  EXPECT_NE(GetWindowLongW(button, GWL_STYLE) & WS_TABSTOP, 0);
+  EXPECT_EQ(GetWindow(button, GW_HWNDNEXT), nullptr) << "no control beyond the two";
+}
+
+TEST_F(AboutWindowTest, GradientButtonOpensItModallyWithTheDocument) {
+  Open();
+  EXPECT_FALSE(IsWindowEnabled(main)) << "the main window takes no input meanwhile";
+  EXPECT_EQ(FocusOf(about), View()) << "the view is first in tab order";
+  EXPECT_NE(GetWindowLongW(View(), GWL_STYLE) & WS_VSCROLL, 0) << "the document is taller than the view";
+  const std::wstring text = ViewText(View());
+  for (const wchar_t* heading :
+       {L"AVAILABLE LEAGUES:", L"DORAR\u00a0ROSTER LINES PREVIEW:", L"DORAR\u00a0TEAMS ID LIST PREVIEW:",
+        L"DORAR\u00a0FACEPLACE PREVIEW:", L"DONATE LINK:", L"DORAR ROSTER 2020-2021 THREAD:"})
+    EXPECT_NE(text.find(heading), std::wstring::npos) << "missing heading " << heading;
+}
+
+struct CloseCase {
+  const char* name;
+  std::function<void(HWND about)> close;
+};
+
+class AboutClosingTest : public AboutWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(AboutClosingTest, HidesItAndTheNextClickShowsItAgain) {
+  for (int showing = 0; showing < 2; ++showing) {
+    SCOPED_TRACE(showing == 0 ? "first showing" : "second showing");
+    Open();
+    GetParam().close(about);
+    ExpectClosedBackToMain();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AboutClosingTest,
+    ::testing::Values(
+        CloseCase{"CloseButton", [](HWND about) { PostMessageW(Component(about, kCloseButton), BM_CLICK, 0, 0); }},
+        CloseCase{"TitleBarClose", [](HWND about) { PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AboutWindowTest, TypedTextStaysForTheNextShowing) {
+  Open();
+  PostMessageW(View(), EM_SETSEL, 0, 0);
+  for (const wchar_t c : std::wstring(L"Typed "))
+    PostMessageW(View(), WM_CHAR, c, 1);
+  Settle();
+  ASSERT_EQ(ViewText(View()).rfind(L"Typed AVAILABLE LEAGUES:", 0), 0u);
+  PostMessageW(Component(about, kCloseButton), BM_CLICK, 0, 0);
+  ExpectClosedBackToMain();
+
+  Open();
+  EXPECT_EQ(ViewText(View()).rfind(L"Typed AVAILABLE LEAGUES:", 0), 0u);
+}
+
+TEST_F(AboutWindowTest, ResizingLeavesTheControlsWhereTheyAre) {
+  Open();
+  const RECT view = BoundsOf(View());
+  const RECT button = BoundsOf(Component(about, kCloseButton));
+  for (const SIZE size : {SIZE{700, 400}, SIZE{1300, 700}}) {
+    SetWindowPos(about, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    const RECT viewNow = BoundsOf(View());
+    const RECT buttonNow = BoundsOf(Component(about, kCloseButton));
+    EXPECT_TRUE(EqualRect(&view, &viewNow));
+    EXPECT_TRUE(EqualRect(&button, &buttonNow));
+  }
+}
+
+}  // namespace
