@@ -12,6 +12,8 @@ namespace {
 // ReadFile and WriteFile take at most a DWORD per call.
 constexpr size_t kMaxTransfer = 1u << 30;
 
+EFCreateError CreateError(const std::string& name) { return EFCreateError("Unable to create file \"" + name + "\""); }
+
 }  // namespace
 
 TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(FixLongFilename(name)) {
@@ -21,9 +23,15 @@ TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(Fi
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) throw EFOpenError(name);
   } else {
+    // Windows refuses to replace a read-only file, but Wine running as root does not; the attribute is
+    // tested here so that a read-only target fails alike on both.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+      throw CreateError(name);
+    }
     handle_ = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) throw EFCreateError("Unable to create file \"" + name + "\"");
+    if (handle_ == INVALID_HANDLE_VALUE) throw CreateError(name);
   }
 }
 

@@ -1,0 +1,237 @@
+// The ZIP reader's Windows side under Wine: the Win32 file stream, long paths, read-only targets, attributes
+// and modification times.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/host/zip_fixture.h"
+#include "zip/errors.h"
+#include "zip/file_stream.h"
+#include "zip/long_path_win32.h"
+#include "zip/unzipper.h"
+#include "zip/utf16.h"
+
+namespace {
+
+using namespace fixture;
+
+std::wstring Wide(const std::string& text) { return Utf8ToUtf16(FixLongFilename(text)); }
+
+// A fresh folder in the temp folder; emptied and removed at the end (read-only bits cleared first).
+class TTempFolder {
+public:
+  TTempFolder() {
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temp);
+    path_ = Utf16ToUtf8(temp) + "zip-win-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+            std::to_string(counter_++);
+    CreateDirectoryW(Wide(path_).c_str(), nullptr);
+  }
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+  ~TTempFolder() { Remove(path_); }
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+private:
+  static void Remove(const std::string& folder) {
+    WIN32_FIND_DATAW item;
+    HANDLE find = FindFirstFileW(Wide(folder + "\\*").c_str(), &item);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        const std::string name = Utf16ToUtf8(item.cFileName);
+        if (name == "." || name == "..") continue;
+        const std::string path = folder + "\\" + name;
+        SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Remove(path);
+        else DeleteFileW(Wide(path).c_str());
+      } while (FindNextFileW(find, &item));
+      FindClose(find);
+    }
+    RemoveDirectoryW(Wide(folder).c_str());
+  }
+  static inline int counter_ = 0;
+  std::string path_;
+};
+
+void WriteFileBytes(const std::string& name, const std::string& bytes) {
+  TFileStream file(name, TFileMode::Create);
+  file.WriteBuffer(bytes.data(), bytes.size());
+}
+
+std::string ReadFileBytes(const std::string& name) {
+  TFileStream file(name, TFileMode::OpenRead);
+  std::string bytes(static_cast<size_t>(file.Size()), '\0');
+  file.ReadBuffer(bytes.data(), bytes.size());
+  return bytes;
+}
+
+DWORD Attributes(const std::string& name) { return GetFileAttributesW(Wide(name).c_str()); }
+
+std::string Extract(const TTempFolder& dir, const std::string& archive) {
+  WriteFileBytes(dir / "archive.zip", archive);
+  TUnZipper zip;
+  zip.SetFileName(dir / "archive.zip");
+  zip.SetOutputPath(dir / "out");
+  try {
+    zip.Examine();
+    zip.UnZipAllFiles();
+  } catch (const Exception& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(ZipWin32, LongPathRule) {
+  const std::string long261 = "C:\\" + std::string(258, 'a');
+  const std::string server = "\\\\server\\share\\" + std::string(250, 'b');
+  struct Case {
+    std::string name, fixed;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\short.txt", "C:\\short.txt"},
+      {"C:\\" + std::string(257, 'a'), "C:\\" + std::string(257, 'a')},  // 260 bytes
+      {long261, "\\\\?\\" + long261},
+      {"\\\\?\\" + long261, "\\\\?\\" + long261},
+      {"\\\\.\\" + long261, "\\\\.\\" + long261},
+      {server, "\\\\?\\UNC\\" + server.substr(2)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FixLongFilename(c.name), c.fixed) << c.name.size();
+}
+
+TEST(ZipWin32, FileStreamReadsWritesAndSharesAsItShould) {
+  TTempFolder dir;
+  const std::string name = dir / "stream.bin";
+  {
+    TFileStream file(name, TFileMode::Create);
+    file.WriteBuffer("0123456789", 10);
+    EXPECT_EQ(file.Size(), 10);
+    EXPECT_EQ(file.Position(), 10);
+    file.SetPosition(3);
+    char bytes[4] = {};
+    EXPECT_EQ(file.Read(bytes, 4), 4u);
+    EXPECT_EQ(std::string(bytes, 4), "3456");
+    // Created files are shared with nobody while open.
+    HANDLE other = CreateFileW(Wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(other, INVALID_HANDLE_VALUE);
+    if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+  }
+  {
+    // The archive is shared with readers, not with writers.
+    TFileStream archive(name, TFileMode::OpenRead);
+    HANDLE reader = CreateFileW(Wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(reader, INVALID_HANDLE_VALUE);
+    if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
+    HANDLE writer = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    char byte = 0;
+    archive.SetPosition(10);
+    EXPECT_EQ(archive.Read(&byte, 1), 0u);
+  }
+  try {
+    TFileStream missing(dir / "missing.zip", TFileMode::OpenRead);
+    ADD_FAILURE() << "no error";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(error.what(), "Unable to open file \"" + (dir / "missing.zip") + "\"");
+  }
+  try {
+    TFileStream nowhere(dir / "no\\such\\folder.txt", TFileMode::Create);
+    ADD_FAILURE() << "no error";
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(error.what(), "Unable to create file \"" + (dir / "no\\such\\folder.txt") + "\"");
+  }
+}
+
+TEST(ZipWin32, ExtractsBelowPathsLongerThanMaxPath) {
+  TTempFolder dir;
+  const std::string deep = std::string(90, 'd') + "/" + std::string(90, 'e') + "/" + std::string(90, 'f') + "/";
+  Entry file = Deflated(deep + "file.txt", "deep content");
+  file.externalAttributes = 0x21;
+  const std::string archive = Build({Stored(deep, ""), file}).bytes;
+  ASSERT_EQ(Extract(dir, archive), "");
+  std::string onDisk = dir / "out\\" + deep + "file.txt";
+  for (char& c : onDisk) c = c == '/' ? '\\' : c;
+  ASSERT_GT(onDisk.size(), 260u);
+  EXPECT_EQ(ReadFileBytes(onDisk), "deep content");
+  EXPECT_EQ(Attributes(onDisk), DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE});
+}
+
+TEST(ZipWin32, ReadOnlyTargetFailsToCreate) {
+  TTempFolder dir;
+  CreateDirectoryW(Wide(dir / "out").c_str(), nullptr);
+  WriteFileBytes(dir / "out\\locked.txt", "old");
+  SetFileAttributesW(Wide(dir / "out\\locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(Extract(dir, Build({Stored("first.txt", "1"), Stored("locked.txt", "new")}).bytes),
+            "Unable to create file \"" + (dir / "out\\locked.txt") + "\"");
+  EXPECT_EQ(ReadFileBytes(dir / "out\\locked.txt"), "old");
+  EXPECT_EQ(ReadFileBytes(dir / "out\\first.txt"), "1");
+}
+
+TEST(ZipWin32, AttributesByHost) {
+  const auto entry = [](const std::string& name, uint16_t madeBy, uint32_t external) {
+    Entry e = Stored(name, "x");
+    e.versionMadeBy = madeBy;
+    e.externalAttributes = external;
+    return e;
+  };
+  struct Case {
+    Entry entry;
+    DWORD attributes;
+  };
+  const std::vector<Case> cases = {
+      {entry("dos-archive.txt", 0x0014, 0x20), FILE_ATTRIBUTE_ARCHIVE},
+      {entry("dos-readonly.txt", 0x0014, 0x21), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY},
+      {entry("ntfs-hidden.txt", 0x0A14, 0x22), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN},
+      {entry("unix-writable.txt", 0x0314, 0x81A40000u), FILE_ATTRIBUTE_ARCHIVE},
+      {entry("unix-readonly.txt", 0x0314, 0x81240000u), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY},
+      {entry(".unix-dotfile", 0x0314, 0x81A40000u), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN},
+      {entry("osx-readonly.txt", 0x1314, 0x81240000u), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY},
+  };
+  std::vector<Entry> entries;
+  for (const Case& c : cases) entries.push_back(c.entry);
+  TTempFolder dir;
+  ASSERT_EQ(Extract(dir, Build(entries).bytes), "");
+  for (const Case& c : cases) EXPECT_EQ(Attributes(dir / "out\\" + c.entry.name), c.attributes) << c.entry.name;
+}
+
+TEST(ZipWin32, ModificationTimeSurvivesTheRoundTrip) {
+  Entry file = Stored("timed.txt", "x");
+  file.dosDate = 0x5A8F;  // 2025-04-15
+  file.dosTime = 0x5A3C;  // 11:17:56
+  Entry folder = Stored("timed-folder/", "");
+  folder.dosDate = 0x4E21;  // 2019-01-01
+  folder.dosTime = 0x0000;
+  Entry old = Stored("old.txt", "x");
+  old.dosDate = 0x0021;  // 1980-01-01
+  old.dosTime = 0x0001;  // 00:00:02
+  TTempFolder dir;
+  ASSERT_EQ(Extract(dir, Build({file, folder, old}).bytes), "");
+  for (const Entry& e : {file, folder, old}) {
+    std::string name = dir / "out\\" + e.name;
+    if (name.back() == '/') name.pop_back();
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(Wide(name).c_str(), GetFileExInfoStandard, &data)) << e.name;
+    FILETIME local{};
+    FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+    WORD date = 0, time = 0;
+    FileTimeToDosDateTime(&local, &date, &time);
+    EXPECT_EQ(date, e.dosDate) << e.name;
+    EXPECT_EQ(time, e.dosTime) << e.name;
+  }
+}
+
+TEST(ZipWin32, Utf8NamesBecomeUnicodeFileNames) {
+  Entry world = Stored("\xE4\xB8\x96\xE7\x95\x8C.txt", "hello");
+  world.flags = 0x0800;
+  TTempFolder dir;
+  ASSERT_EQ(Extract(dir, Build({world}).bytes), "");
+  const std::wstring expected = Utf8ToUtf16(dir / "out\\") + L"\u4E16\u754C.txt";
+  EXPECT_NE(GetFileAttributesW(expected.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
