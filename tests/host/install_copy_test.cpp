@@ -32,7 +32,8 @@ public:
   LimitedSink(std::size_t limit, std::size_t capacity) : limit_(limit), capacity_(capacity) {}
   std::size_t Write(const void* data, std::size_t count) override {
     const std::size_t taken = std::min({count, limit_, capacity_ - stored.size()});
-    stored.insert(stored.end(), static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + taken);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    stored.insert(stored.end(), bytes, bytes + taken);
     return taken;
   }
   std::vector<unsigned char> stored;

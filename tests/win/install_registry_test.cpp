@@ -7,40 +7,17 @@
 
 #include "app/game_folder_lookup.h"
 #include "app/registry_reader.h"
+#include "install_test_support.h"
 
 namespace {
 
-const wchar_t kKey[] = L"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\nhl2009.exe";
 const char kDesignText[] = "H:\\Origin\\NHL 09";
 
-// Runs the prefix's own reg tool, as a player's registration would be made, and returns its exit code.
-DWORD Reg(const std::wstring& arguments) {
-  std::wstring command = L"reg.exe " + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                      &process)) {
-    return GetLastError();
-  }
-  WaitForSingleObject(process.hProcess, 30000);
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return code;
-}
-
-std::wstring Quoted(const std::wstring& text) {
-  std::wstring quoted = L"\"";
-  for (wchar_t c : text) quoted += c == L'"' ? std::wstring(L"\\\"") : std::wstring(1, c);
-  return quoted + L"\"";
-}
-
-void DeleteKey() { Reg(std::wstring(L"delete ") + Quoted(kKey) + L" /f"); }
+void DeleteKey() { Reg(std::wstring(L"delete ") + Quoted(kGameKey) + L" /f"); }
 
 void SetDefault(const wchar_t* type, const std::wstring& data) {
-  ASSERT_EQ(Reg(std::wstring(L"add ") + Quoted(kKey) + L" /ve /t " + type + L" /d " + Quoted(data) + L" /f"), 0u);
+  const std::wstring arguments = L" /ve /t " + std::wstring(type) + L" /d " + Quoted(data) + L" /f";
+  ASSERT_EQ(Reg(L"add " + Quoted(kGameKey) + arguments), 0u);
 }
 
 // The reg tool and RegSetValueExW both add a terminating zero; the native call stores the bytes as given.
@@ -50,7 +27,7 @@ void SetDefaultWithoutTerminator(const std::wstring& data) {
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey")));
   ASSERT_NE(ntSetValueKey, nullptr);
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey + 5, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), 0);
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kGameKey + 5, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), 0);
   UNICODE_STRING name{0, 0, nullptr};
   EXPECT_EQ(ntSetValueKey(key, &name, 0, REG_SZ, const_cast<wchar_t*>(data.data()),
                           static_cast<ULONG>(data.size() * sizeof(wchar_t))),
@@ -87,7 +64,7 @@ TEST_F(GameFolderLookup, RegisteredValueBecomesTheFolderText) {
 
 TEST_F(GameFolderLookup, UnregisteredGameKeepsTheDesignTextAndAKeyWithoutValueEmptiesIt) {
   EXPECT_EQ(LookUpGameFolder(kDesignText), kDesignText);
-  ASSERT_EQ(Reg(std::wstring(L"add ") + Quoted(kKey) + L" /v Path /d C:\\ /f"), 0u);
+  ASSERT_EQ(Reg(std::wstring(L"add ") + Quoted(kGameKey) + L" /v Path /d C:\\ /f"), 0u);
   EXPECT_EQ(LookUpGameFolder(kDesignText), "");
 }
 
@@ -99,7 +76,7 @@ TEST_F(GameFolderLookup, ValueStoredWithoutTerminatorKeepsEveryCharacter) {
 }
 
 TEST_F(GameFolderLookup, ValueOfAnotherTypeIsARegistryError) {
-  ASSERT_EQ(Reg(std::wstring(L"add ") + Quoted(kKey) + L" /ve /t REG_DWORD /d 42 /f"), 0u);
+  ASSERT_EQ(Reg(std::wstring(L"add ") + Quoted(kGameKey) + L" /ve /t REG_DWORD /d 42 /f"), 0u);
   try {
     LookUpGameFolder(kDesignText);
     FAIL() << "no error";

@@ -1,0 +1,329 @@
+// The game folder lookup, the folder picker and the install command, driven in the product from a second
+// process: registry values set with the prefix's reg tool, installs into scratch game folders.
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app_driver.h"
+#include "install_test_support.h"
+#include "zip/utf16.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kOkIndex = 2;  // creation order of the main window's components
+constexpr int kFolderEditIndex = 5;
+constexpr int kBrowseIndex = 6;
+constexpr int kPickerNameId = 1152;  // the folder picker's name field
+constexpr int kMessageTextId = 0xFFFF;  // the text of a system message box
+constexpr int kErrorTextId = 101;       // the text of the application's error box
+const wchar_t kDesignText[] = L"H:\\Origin\\NHL 09";
+const wchar_t kErrorBoxLines[] =
+    L"\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Abort to kill the program.";
+
+class InstallGui : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Reg(std::wstring(L"delete ") + Quoted(kGameKey) + L" /f");
+    for (const wchar_t* name : {L"TEMP", L"TMP"}) {
+      wchar_t value[MAX_PATH] = {};
+      savedEnvironment_.emplace_back(name, GetEnvironmentVariableW(name, value, MAX_PATH) ? value : L"");
+    }
+    // The program inherits this process's environment: its staged archive goes to a temp folder of the test's.
+    SetEnvironmentVariableW(L"TEMP", temp_.Path().c_str());
+  }
+  void TearDown() override {
+    if (app_) EndDescendants(app_->Id());
+    app_.reset();
+    for (const auto& [name, value] : savedEnvironment_) SetEnvironmentVariableW(name.c_str(), value.c_str());
+    Reg(std::wstring(L"delete ") + Quoted(kGameKey) + L" /f");
+  }
+
+  HWND Start(const std::wstring& exe = DORAR_EXE) {
+    app_ = std::make_unique<AppProcess>(exe);
+    return app_->WaitForWindow(L"TForm1");
+  }
+  static HWND Ok(HWND window) { return Component(window, kOkIndex); }
+  static HWND FolderEdit(HWND window) { return Component(window, kFolderEditIndex); }
+  static void SetFolderText(HWND window, const std::wstring& text) {
+    SendMessageTimeoutW(FolderEdit(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                        2000, nullptr);
+  }
+  // A dialog of the program's owned by the main window.
+  HWND WaitForDialog(HWND window) const {
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    do {
+      const HWND dialog = app_->WaitForWindow(L"#32770", 100);
+      if (dialog && GetWindow(dialog, GW_OWNER) == window) return dialog;
+    } while (GetTickCount64() < deadline);
+    return nullptr;
+  }
+  static void Press(HWND dialog, int buttonId) {
+    PostMessageW(GetDlgItem(dialog, buttonId), BM_CLICK, 0, 0);
+    Settle();
+  }
+  // The cursor that the main window asks the system for when the pointer rests over it. Cursor handles of
+  // another process cannot be read back, so tests compare them with the one the idle window showed.
+  static HCURSOR CursorOver(HWND window) {
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    SetCursorPos((bounds.left + bounds.right) / 2, bounds.bottom - 10);
+    SendMessageTimeoutW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE),
+                        SMTO_ABORTIFHUNG, 2000, nullptr);
+    CURSORINFO info{};
+    info.cbSize = sizeof info;
+    GetCursorInfo(&info);
+    return info.hCursor;
+  }
+
+  // The script writes its log into the folder it was started in; it is done within a few hundred milliseconds.
+  static bool ScriptLogAppears(const fs::path& folder, DWORD milliseconds = 10000) {
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    while (!fs::exists(folder / "Install_Veda.log")) {
+      if (GetTickCount64() >= deadline) return false;
+      Sleep(100);
+    }
+    return true;
+  }
+  static std::string ScriptLog(const fs::path& folder) {
+    const std::vector<char> bytes = FileBytes(folder / "Install_Veda.log");
+    return std::string(bytes.begin(), bytes.end());
+  }
+  // Every pack file lies in the folder, byte for byte as the pack's sources hold it.
+  static void ExpectPackIn(const fs::path& folder) {
+    for (const auto& source : fs::directory_iterator(fs::path(DORAR_PACK_SOURCES))) {
+      const fs::path extracted = folder / source.path().filename();
+      EXPECT_TRUE(FileBytes(extracted) == FileBytes(source.path())) << extracted;
+    }
+  }
+  bool Staged() const { return FileBytes(temp_.Path() / "Dadi21_22.zip") == FileBytes(fs::path(DORAR_PACK_ARCHIVE)); }
+
+  // OK pressed with this folder text, run to the thank-you dialog, checked, closed.
+  void InstallThroughToThanks(HWND window, const std::wstring& folderText) {
+    SetFolderText(window, folderText);
+    PostMessageW(Ok(window), BM_CLICK, 0, 0);
+    const HWND thanks = WaitForDialog(window);
+    ASSERT_NE(thanks, nullptr);
+    EXPECT_EQ(TextOf(thanks), L"Thank you") << Utf16ToUtf8(TextOf(GetDlgItem(thanks, kErrorTextId)));
+    EXPECT_EQ(TextOf(GetDlgItem(thanks, kMessageTextId)), L"Thanks for Addons install - Dorar Addons");
+    Press(thanks, IDOK);
+    EXPECT_FALSE(IsWindow(thanks));
+  }
+
+  ScratchFolder temp_{"install_gui_temp"};
+  ScratchFolder game_{"install_gui_game"};
+  std::unique_ptr<AppProcess> app_;
+  std::vector<std::pair<std::wstring, std::wstring>> savedEnvironment_;
+};
+
+TEST_F(InstallGui, InstallsIntoTheGameFolderAndStartsTheScriptThere) {
+  const HWND window = Start();
+  ASSERT_NE(window, nullptr);
+  const HCURSOR idle = CursorOver(window);
+  SetFolderText(window, game_.Path().wstring());
+  PostMessageW(Ok(window), BM_CLICK, 0, 0);
+  const HWND thanks = WaitForDialog(window);
+  ASSERT_NE(thanks, nullptr);
+  EXPECT_EQ(TextOf(thanks), L"Thank you");
+  EXPECT_EQ(TextOf(GetDlgItem(thanks, kMessageTextId)), L"Thanks for Addons install - Dorar Addons");
+  EXPECT_NE(CursorOver(window), idle) << "the hourglass stays while the thank-you dialog is open";
+
+  ExpectPackIn(game_.Path());
+  EXPECT_TRUE(Staged());
+  // Started without being awaited: the script is at work while the dialog is open, in the game folder.
+  ASSERT_TRUE(ScriptLogAppears(game_.Path()));
+  EXPECT_NE(ScriptLog(game_.Path()).find("Game folder: " + game_.Text() + "\r\n"), std::string::npos);
+
+  Press(thanks, IDOK);
+  EXPECT_FALSE(IsWindow(thanks));
+  EXPECT_EQ(CursorOver(window), idle);
+  EXPECT_EQ(app_->WaitForExit(0), -1) << "OK never closes the window";
+}
+
+TEST_F(InstallGui, PressingOkAgainRepeatsEveryStep) {
+  const HWND window = Start();
+  ASSERT_NE(window, nullptr);
+  InstallThroughToThanks(window, game_.Path().wstring());
+  ASSERT_TRUE(ScriptLogAppears(game_.Path()));
+  // The player finishes the first script, which Wine's console keeps open until then.
+  EndDescendants(app_->Id());
+  fs::remove(game_.Path() / "Install_Veda.log");
+  fs::remove(temp_.Path() / "Dadi21_22.zip");
+
+  InstallThroughToThanks(window, game_.Path().wstring());
+  EXPECT_TRUE(Staged());
+  EXPECT_TRUE(ScriptLogAppears(game_.Path())) << "the script is started again";
+}
+
+// The current directory is the folder without its trailing backslash, except at a drive root. The root is the
+// test prefix's C: drive, cleared of the pack's files afterwards.
+TEST_F(InstallGui, TrailingBackslashAndDriveRoot) {
+  const struct {
+    std::wstring text;
+    fs::path folder;
+    std::string current;
+  } cases[] = {
+      {game_.Path().wstring() + L"\\", game_.Path(), game_.Text()},
+      {L"C:\\", L"C:\\", "C:\\"},
+  };
+  const HWND window = Start();
+  ASSERT_NE(window, nullptr);
+  for (const auto& c : cases) {
+    InstallThroughToThanks(window, c.text);
+    ExpectPackIn(c.folder);
+    EXPECT_TRUE(ScriptLogAppears(c.folder)) << c.current;
+    EXPECT_NE(ScriptLog(c.folder).find("Game folder: " + c.current + "\r\n"), std::string::npos) << c.current;
+    EndDescendants(app_->Id());
+  }
+  std::error_code ignored;
+  for (const auto& source : fs::directory_iterator(fs::path(DORAR_PACK_SOURCES))) {
+    fs::remove(fs::path(L"C:\\") / source.path().filename(), ignored);
+  }
+  fs::remove(L"C:\\Install_Veda.log", ignored);
+}
+
+// A folder text that names no folder gets the warning; the staging has run, nothing is extracted.
+TEST_F(InstallGui, MissingFolderGetsTheWarningAndNothingIsExtracted) {
+  std::ofstream(game_.Path() / "file.txt") << "x";
+  const std::wstring cases[] = {L"", game_.Path().wstring() + L"\\missing", game_.Path().wstring() + L"\\file.txt"};
+  const HWND window = Start();
+  ASSERT_NE(window, nullptr);
+  const HCURSOR idle = CursorOver(window);
+  for (const std::wstring& text : cases) {
+    fs::remove(temp_.Path() / "Dadi21_22.zip");
+    SetFolderText(window, text);
+    PostMessageW(Ok(window), BM_CLICK, 0, 0);
+    const HWND warning = WaitForDialog(window);
+    ASSERT_NE(warning, nullptr) << text;
+    EXPECT_EQ(TextOf(warning), L"Warging");
+    EXPECT_EQ(TextOf(GetDlgItem(warning, kMessageTextId)), L"Directory " + text + L" not exist!");
+    EXPECT_EQ(CursorOver(window), idle);
+    Press(warning, IDOK);
+    EXPECT_TRUE(Staged()) << text;
+    EXPECT_EQ(std::distance(fs::directory_iterator(game_.Path()), fs::directory_iterator()), 1) << text;
+  }
+  EXPECT_EQ(EndDescendants(app_->Id()), 0) << "no script was started";
+}
+
+// The ZIP reader's failure reaches the error box: entries written before it stay, no script starts, and the
+// cursor is the default again (a busy cursor over an idle window would be a plain fault).
+TEST_F(InstallGui, ExtractionFailureShowsTheReadersErrorAndStartsNoScript) {
+  const struct {
+    const char* name;
+    const wchar_t* exe;
+    std::function<void(const fs::path& game)> prepare;
+    std::function<std::wstring(const fs::path& game)> message;
+  } cases[] = {
+      {"damaged archive", DAMAGED_EXE, [](const fs::path&) {},
+       [](const fs::path&) { return std::wstring(L"Invalid CRC checksum while unzipping " DAMAGED_ENTRY L"."); }},
+      {"unwritable entry", DORAR_EXE, [](const fs::path& game) { fs::create_directory(game / DAMAGED_ENTRY); },
+       [](const fs::path& game) {
+         return L"Unable to create file \"" + (game / DAMAGED_ENTRY).wstring() + L"\".";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchFolder game("install_gui_failure");
+    c.prepare(game.Path());
+    const HWND window = Start(c.exe);
+    ASSERT_NE(window, nullptr);
+    const HCURSOR idle = CursorOver(window);
+    SetFolderText(window, game.Path().wstring());
+    PostMessageW(Ok(window), BM_CLICK, 0, 0);
+    const HWND box = WaitForDialog(window);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(TextOf(GetDlgItem(box, kErrorTextId)), c.message(game.Path()) + kErrorBoxLines);
+    EXPECT_EQ(CursorOver(window), idle);
+    Press(box, IDOK);
+
+    // The entries before the failing one, the script among them, are whole; the script did not run.
+    for (const char* name : {"!READ ME!.txt", ".Install_Veda.bat"}) {
+      EXPECT_TRUE(FileBytes(game.Path() / name) == FileBytes(fs::path(DORAR_PACK_SOURCES) / name)) << name;
+    }
+    EXPECT_FALSE(ScriptLogAppears(game.Path(), 1000));
+    EXPECT_EQ(EndDescendants(app_->Id()), 0);
+    EXPECT_EQ(CursorOver(window), idle);
+    app_.reset();
+  }
+}
+
+TEST_F(InstallGui, RegisteredGameFillsTheFolderEdit) {
+  const struct {
+    const wchar_t* type;  // null: no key
+    std::wstring value;
+    std::wstring text;
+  } cases[] = {
+      {L"REG_SZ", L"D:\\Games\\NHL 09\\nhl2009.exe", L"D:\\Games\\NHL 09"},
+      {L"REG_SZ", L"C:\\nhl2009.exe", L"C:"},
+      {L"REG_EXPAND_SZ", L"%ProgramFiles%\\NHL 09\\nhl2009.exe", L"%ProgramFiles%\\NHL 09"},
+      {L"REG_SZ", L"C:\\Hry \u010Ce\u0161tina \u017E\\nhl2009.exe", L"C:\\Hry \u010Ce\u0161tina \u017E"},
+      {L"REG_SZ", L"", L""},
+      {nullptr, L"", kDesignText},
+  };
+  for (const auto& c : cases) {
+    Reg(std::wstring(L"delete ") + Quoted(kGameKey) + L" /f");
+    if (c.type) Reg(L"add " + Quoted(kGameKey) + L" /ve /t " + c.type + L" /d " + Quoted(c.value) + L" /f");
+    const HWND window = Start();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(TextOf(FolderEdit(window)), c.text) << c.value;
+    app_.reset();
+  }
+}
+
+TEST_F(InstallGui, RegistryValueOfAnotherTypeIsShownThenTheWindowOpens) {
+  Reg(L"add " + Quoted(kGameKey) + L" /ve /t REG_DWORD /d 42 /f");
+  app_ = std::make_unique<AppProcess>(DORAR_EXE);
+  const HWND box = app_->WaitForWindow(L"#32770");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(TextOf(GetDlgItem(box, kErrorTextId)), std::wstring(L"Invalid registry data type: \"\".") + kErrorBoxLines);
+  Press(box, IDOK);
+  const HWND window = app_->WaitForWindow(L"TForm1");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(TextOf(FolderEdit(window)), kDesignText);
+}
+
+// The picker gets nothing from the edit; cancelled it changes nothing, confirmed it replaces the text whole, and
+// it reopens with the last choice in its name field.
+TEST_F(InstallGui, FolderPicker) {
+  const HWND window = Start();
+  ASSERT_NE(window, nullptr);
+  const auto openPicker = [&] {
+    const HWND browse = Component(window, kBrowseIndex);
+    PostMessageW(browse, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(browse, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    return WaitForDialog(window);
+  };
+
+  SetFolderText(window, L"typed by the player");
+  HWND picker = openPicker();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(TextOf(picker), L"Select Directory");
+  EXPECT_EQ(TextOf(GetDlgItem(picker, kPickerNameId)), L"");
+  PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
+  Settle(1000);
+  EXPECT_EQ(TextOf(FolderEdit(window)), L"typed by the player");
+
+  picker = openPicker();
+  ASSERT_NE(picker, nullptr);
+  SendMessageTimeoutW(GetDlgItem(picker, kPickerNameId), WM_SETTEXT, 0,
+                      reinterpret_cast<LPARAM>(game_.Path().c_str()), SMTO_ABORTIFHUNG, 2000, nullptr);
+  Press(picker, IDOK);
+  Settle(1000);
+  EXPECT_EQ(TextOf(FolderEdit(window)), game_.Path().wstring());
+
+  picker = openPicker();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(TextOf(GetDlgItem(picker, kPickerNameId)), game_.Path().filename().wstring());
+  PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
+  Settle(1000);
+  EXPECT_EQ(TextOf(FolderEdit(window)), game_.Path().wstring());
+}
+
+}  // namespace
