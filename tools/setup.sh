@@ -10,7 +10,7 @@ packages=(cmake ninja-build g++ googletest zlib1g-dev python3
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    bench) packages+=(unzip libarchive-tools) ;;
+    bench) packages+=(unzip libarchive-tools time) ;;
     *) echo "setup.sh: unknown extra '$extra'" >&2; exit 2 ;;
   esac
 done

@@ -40,7 +40,7 @@ void ApplyFatAttributes(const std::string& path, uint32_t attributes) {
   struct stat info{};
   if (stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   const mode_t mode = (attributes & 0x01) ? info.st_mode & ~mode_t{0222} : info.st_mode | S_IWUSR;
-  chmod(native.c_str(), mode & 07777);
+  if (mode != info.st_mode) chmod(native.c_str(), mode & 07777);
 }
 
 void RemoveFileQuietly(const std::string& path) { unlink(PosixPath(path).c_str()); }

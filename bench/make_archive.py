@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Writes the benchmark archives.
+
+  make_archive.py pack ARCHIVE   an archive shaped like the shipped pack: 802 root entries named as the pack's,
+                                 about 195 MB unpacked and 18 MB of Deflate data, flags 0, version 20, no
+                                 Zip64, no comments, no local extra fields, one NTFS extra block (0x000A) per
+                                 central entry, external attributes 0x20
+  make_archive.py big ARCHIVE    one 1 GiB Deflate entry, for the memory measurement
+
+The content is a vocabulary of 20 random tiles of 256 bytes, each use followed by 16 fresh random bytes,
+which Deflate packs about 11:1 like the pack's pictures and containers. A fixed seed makes every run write
+the same archive.
+"""
+import random
+import struct
+import sys
+import zlib
+
+UNPACKED_TARGET = 195_527_955
+
+
+def pack_names():
+    names = [".Install_Veda.bat", "!READ ME!.txt", "aidata.viv", "ScoreClockAptSetVar.big",
+             "veda.fsh", "PC_title.fsh", "bootscreen.fsh", "trns.fsh"]
+    names += [f"{kind}{lang}.bin" for kind in ("front", "game") for lang in ("English", "Czech", "Russian")]
+    codes = [f"T{n:03d}" for n in range(204)]
+    names += [f"LOGO_LRG_{c}.fsh" for c in codes]
+    names += [f"LOGO_MED_{c}.fsh" for c in codes[:198]]
+    names += [f"LOGO_CS_{c}.fsh" for c in codes[:8]]
+    names += [f"LOGO_LRG_{c}.big" for c in codes[:188]]
+    names += [f"LOGO_MED_{c}.big" for c in codes[:190]]
+    assert len(names) == 802
+    return names
+
+
+def relative_size(name):
+    if name == "aidata.viv":
+        return 60.0
+    if name.endswith(".bin"):
+        return 8.0
+    if name.startswith("LOGO_LRG"):
+        return 1.6
+    if name.startswith("LOGO_MED"):
+        return 0.5
+    if name.startswith("LOGO_CS"):
+        return 0.3
+    if name.endswith(".bat") or name.endswith(".txt"):
+        return 0.2
+    return 3.0
+
+
+def content(rng, tiles, size):
+    parts = []
+    total = 0
+    while total < size:
+        part = rng.choice(tiles) + rng.randbytes(16)
+        parts.append(part)
+        total += len(part)
+    return b"".join(parts)[:size]
+
+
+def write_archive(path, entries, ntfs_extra):
+    """entries: iterable of (name, chunks) where chunks yields the content piece by piece."""
+    central = []
+    with open(path, "wb") as out:
+        for name, chunks in entries:
+            offset = out.tell()
+            raw = name.encode("ascii")
+            header_at = out.tell()
+            out.write(b"\0" * (30 + len(raw)))
+            compressor = zlib.compressobj(6, zlib.DEFLATED, -15)
+            crc = size = packed = 0
+            for chunk in chunks:
+                crc = zlib.crc32(chunk, crc)
+                size += len(chunk)
+                data = compressor.compress(chunk)
+                packed += len(data)
+                out.write(data)
+            data = compressor.flush()
+            packed += len(data)
+            out.write(data)
+            end = out.tell()
+            out.seek(header_at)
+            out.write(struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, 8, 0x5A3C, 0x5A8F, crc, packed, size,
+                                  len(raw), 0) + raw)
+            out.seek(end)
+            extra = struct.pack("<HHIHH3Q", 0x000A, 32, 0, 1, 24, 0x01D9F0E2A5B3C000, 0x01D9F0E2A5B3C000,
+                                0x01D9F0E2A5B3C000) if ntfs_extra else b""
+            central.append(struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 0x0A3F, 20, 0, 8, 0x5A3C, 0x5A8F, crc,
+                                       packed, size, len(raw), len(extra), 0, 0, 0, 0x20, offset) + raw + extra)
+        directory_at = out.tell()
+        directory = b"".join(central)
+        out.write(directory)
+        out.write(struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(central), len(central), len(directory),
+                              directory_at, 0))
+
+
+def pack(path):
+    rng = random.Random(2022)
+    tiles = [rng.randbytes(256) for _ in range(20)]
+    names = pack_names()
+    weights = [relative_size(n) for n in names]
+    scale = UNPACKED_TARGET / sum(weights)
+    sizes = [int(w * scale) for w in weights]
+    sizes[names.index("aidata.viv")] += UNPACKED_TARGET - sum(sizes)
+    write_archive(path, ((n, [content(rng, tiles, s)]) for n, s in zip(names, sizes)), True)
+
+
+def big(path):
+    rng = random.Random(1)
+    tiles = [rng.randbytes(256) for _ in range(20)]
+    piece = content(rng, tiles, 1 << 20)
+    write_archive(path, [("big.bin", (piece for _ in range(1024)))], False)
+
+
+if __name__ == "__main__":
+    {"pack": pack, "big": big}[sys.argv[1]](sys.argv[2])
