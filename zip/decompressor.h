@@ -9,8 +9,8 @@
 #include "zip/stream.h"
 
 // A failure of the Deflate decoding, carrying zlib's text for its result code ("data error", "buffer error").
-class EDecompressionError : public Exception {
-  using Exception::Exception;
+class EDecompressionError : public EStreamError {
+  using EStreamError::EStreamError;
 };
 
 class TDeCompressor {

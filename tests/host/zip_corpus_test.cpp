@@ -61,7 +61,9 @@ public:
       }
       ++pos_;
     } else {
-      while (pos_ < text_.size() && std::string(",] ").find(text_[pos_]) == std::string::npos) value.text += text_[pos_++];
+      while (pos_ < text_.size() && std::string(",] ").find(text_[pos_]) == std::string::npos) {
+        value.text += text_[pos_++];
+      }
     }
     return value;
   }

@@ -105,14 +105,14 @@ TEST(ZipDirectory, Zip64EndRecordsAndCounts) {
   const std::vector<RefusalCase> cases = {
       {"locator pointing at no Zip64 record", badTarget, "%corrupt%"},
       {"locator pointing past the end", locatorPastEnd, "%corrupt%"},
-      {"locator offset beyond int64",
-       hugeLocatorOffset, "Position/offset 18446744073709551615 is larger than maximum supported 9223372036854775807."},
-      {"directory offset beyond int64",
-       hugeDirectoryOffset, "Position/offset 9223372036854775808 is larger than maximum supported 9223372036854775807."},
+      {"locator offset beyond int64", hugeLocatorOffset,
+       "Position/offset 18446744073709551615 is larger than maximum supported 9223372036854775807."},
+      {"directory offset beyond int64", hugeDirectoryOffset,
+       "Position/offset 9223372036854775808 is larger than maximum supported 9223372036854775807."},
       {"Zip64 counts differ", zip64Split, "A central directory split over multiple disks is unsupported."},
       {"classic counts differ", classicSplit, "A central directory split over multiple disks is unsupported."},
-      {"more entries than supported",
-       tooMany, "Encountered 2147483648 file entries; maximum supported is 2147483647."},
+      {"more entries than supported", tooMany,
+       "Encountered 2147483648 file entries; maximum supported is 2147483647."},
       // The claimed count is never reserved: the headers simply run out.
       {"huge count, two headers", hugeCountFewHeaders, "%corrupt%"},
   };

@@ -73,7 +73,9 @@ struct FailureCase {
 // one after it is not reached.
 TEST(ZipExtract, FailingEntryLeavesNothingAndEndsTheRun) {
   const std::string content = Text(5000);
-  const auto around = [](Entry failing) { return Build({Stored("before.txt", "ok"), failing, Stored("after.txt", "x")}); };
+  const auto around = [](Entry failing) {
+    return Build({Stored("before.txt", "ok"), failing, Stored("after.txt", "x")});
+  };
 
   Entry deflatedBadCrc = Deflated("bad.txt", content);
   deflatedBadCrc.crc = 0x78787878;
