@@ -25,7 +25,7 @@ std::vector<char> FileBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
+void WriteText(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(Staging, CopiesTheResourceByteForByteOverAnOlderLongerFile) {
-  WriteFile(Staged("Dadi21_22.zip"), std::string(400000, 'x'));
+  WriteText(Staged("Dadi21_22.zip"), std::string(400000, 'x'));
   StagePackages(TempFolderText(EnvironmentLookup([&](const std::string&) { return tempText_; })), {"Dadi21_22.zip"});
   const std::vector<char> expected = PackageBytes();
   ASSERT_GT(expected.size(), 2 * 131072u);  // the copy takes several chunks
@@ -102,7 +102,7 @@ TEST_F(Staging, RefusedCreationNamesThePathAndTheSystemsReason) {
   ExpectCreateError(tempText_ + "\\missing\\", tempText_ + "\\missing\\\\Dadi21_22.zip", ERROR_PATH_NOT_FOUND);
 
   // A file held open without sharing by another program keeps its content.
-  WriteFile(Staged("Dadi21_22.zip"), "older");
+  WriteText(Staged("Dadi21_22.zip"), "older");
   {
     const HANDLE held = CreateFileW(Staged("Dadi21_22.zip").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
