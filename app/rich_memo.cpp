@@ -3,6 +3,7 @@
 #include "app/rtf_pictures.h"
 #include "app/wic_image.h"
 
+#include <commctrl.h>
 #include <richedit.h>
 
 #include <algorithm>
@@ -33,6 +34,17 @@ DecodedPicture DecodePng(const std::vector<unsigned char>& png) {
   return {picture.width, picture.height, std::move(picture.pixels)};
 }
 
+// Tab moves the focus on to the next control, as in a dialog, instead of typing a tab into the text; Enter still
+// starts a new paragraph.
+LRESULT CALLBACK PassTabOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) noexcept {
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, PassTabOn, id);
+  const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+  if (message != WM_GETDLGCODE) return result;
+  const auto* key = reinterpret_cast<const MSG*>(lParam);
+  const bool tab = key && key->message == WM_KEYDOWN && key->wParam == VK_TAB;
+  return result & ~(DLGC_WANTTAB | (tab ? DLGC_WANTALLKEYS | DLGC_WANTMESSAGE : 0));
+}
+
 struct StreamSource {
   std::string_view text;
   size_t position = 0;
@@ -56,6 +68,7 @@ void TRichMemo::Create(TForm& form, int id, const ControlSettings& settings) {
   // No ES_DISABLENOSCROLL: the scroll bar shows only when needed. No WS_HSCROLL or ES_AUTOHSCROLL: lines wrap.
   CreateChild(form, id, settings, MSFTEDIT_CLASS,
               ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_VSCROLL, WS_EX_CLIENTEDGE);
+  SetWindowSubclass(Handle(), PassTabOn, 0, 0);
   SendMessageW(Handle(), EM_EXLIMITTEXT, 0, kNoTextLimit);
   SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 0);  // wrap at the view's width
   SendMessageW(Handle(), EM_SETZOOM, 0, 0);          // zoom factor 1

@@ -170,6 +170,18 @@ TEST_F(AboutWindowTest, TypedTextStaysForTheNextShowing) {
   EXPECT_EQ(ViewText(View()).rfind(L"Typed AVAILABLE LEAGUES:", 0), 0u);
 }
 
+TEST_F(AboutWindowTest, KeyboardTypesIntoTheViewAndTabLeavesIt) {
+  Open();
+  PostMessageW(View(), EM_SETSEL, 0, 0);
+  PressKeys(about, {'A'});
+  PressKeys(about, {VK_RETURN});
+  EXPECT_EQ(ViewText(View()).rfind(L"a\r\nAVAILABLE LEAGUES:", 0), 0u) << "Enter starts a new paragraph";
+  PressKeys(about, {VK_TAB});
+  EXPECT_EQ(FocusOf(about), Component(about, kCloseButton));
+  PressKeys(about, {VK_RETURN});
+  ExpectClosedBackToMain();
+}
+
 TEST_F(AboutWindowTest, ResizingLeavesTheControlsWhereTheyAre) {
   Open();
   const RECT view = BoundsOf(View());
