@@ -144,7 +144,9 @@ void TUnZipper::ReadZipDirectory() {
     entry.Attributes = unixMode ? centralHeader_.ExternalAttributes >> 16 : centralHeader_.ExternalAttributes;
     entry.DateTime = ZipDateTimeToDateTime(centralHeader_.ModDate, centralHeader_.ModTime);
     ReadCentralExtraField(entry, name, ReadText(Archive(), centralHeader_.ExtraFieldLength));
-    Archive().SetPosition(Archive().Position() + centralHeader_.FileCommentLength);
+    if (centralHeader_.FileCommentLength != 0) {
+      Archive().SetPosition(Archive().Position() + centralHeader_.FileCommentLength);
+    }
   }
 }
 
