@@ -24,7 +24,6 @@ int HexValue(char c) {
 struct Token {
   enum Kind { Open, Close, Word, Symbol, Text } kind;
   size_t begin;
-  size_t end;
   std::string_view name;  // a control word's letters
 };
 
@@ -37,15 +36,15 @@ public:
   Token Next() {
     const size_t begin = position_;
     const char c = text_[position_++];
-    if (c == '{') return {Token::Open, begin, position_, {}};
-    if (c == '}') return {Token::Close, begin, position_, {}};
-    if (c != '\\') return {Token::Text, begin, position_, {}};
-    if (AtEnd()) return {Token::Symbol, begin, position_, {}};
+    if (c == '{') return {Token::Open, begin, {}};
+    if (c == '}') return {Token::Close, begin, {}};
+    if (c != '\\') return {Token::Text, begin, {}};
+    if (AtEnd()) return {Token::Symbol, begin, {}};
     if (!IsLetter(text_[position_])) {
       // \'hh carries two hex digits; every other symbol is one character.
       const size_t length = text_[position_] == '\'' ? 3 : 1;
       position_ = std::min(text_.size(), position_ + length);
-      return {Token::Symbol, begin, position_, {}};
+      return {Token::Symbol, begin, {}};
     }
     const size_t nameBegin = position_;
     while (!AtEnd() && IsLetter(text_[position_])) ++position_;
@@ -59,7 +58,7 @@ public:
     if (!AtEnd() && text_[position_] == ' ') ++position_;
     // The bytes after \bin are data, braces and backslashes included.
     if (name == "bin") position_ = static_cast<size_t>(std::min<uint64_t>(text_.size(), position_ + parameter));
-    return {Token::Word, begin, position_, name};
+    return {Token::Word, begin, name};
   }
 
 private:
@@ -142,13 +141,14 @@ void PutLe(std::vector<unsigned char>& out, uint32_t value, int bytes) {
 std::vector<unsigned char> WineBitmap(const DecodedPicture& picture) {
   const uint64_t width = picture.width;
   const uint64_t height = picture.height;
-  if (width == 0 || height == 0 || picture.pixels.size() != width * height * 4)
-    throw ERtfPictureError("Damaged picture in the rich text: its pixels do not match its size of " +
-                           std::to_string(width) + " x " + std::to_string(height));
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  // A bitmap's image size is a signed 32-bit value; checked first, so that no product below can overflow.
+  constexpr uint64_t kLargest = std::numeric_limits<int32_t>::max();
   const uint64_t stride = (width * 3 + 3) / 4 * 4;
-  if (stride * height > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-    throw ERtfPictureError("Picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                           " pixels too large for a bitmap");
+  if (width > kLargest || height > kLargest || stride * height > kLargest)
+    throw ERtfPictureError("Picture of " + size + " pixels too large for a bitmap");
+  if (width == 0 || height == 0 || picture.pixels.size() != width * height * 4)
+    throw ERtfPictureError("Damaged picture in the rich text: its pixels do not match its size of " + size);
   constexpr uint32_t kHeaderSize = 40;
   constexpr uint32_t kWineLead = 4;
   constexpr uint32_t kPixelsPerMetre = 3780;  // 96 dots per inch

@@ -49,6 +49,16 @@ std::vector<unsigned char> BitmapAt(const std::string& rtf, int n) {
   return Unhex(rtf.substr(begin, rtf.find('}', begin) - begin));
 }
 
+// The message of the conversion's refusal, or "no error".
+std::string RefusalOf(const std::string& rtf, const PngDecoder& decode) {
+  try {
+    PngPicturesToBitmaps(rtf, decode);
+    return "no error";
+  } catch (const ERtfPictureError& error) {
+    return error.what();
+  }
+}
+
 TEST(RtfPictures, PngBecomesWineBitmapOverWhite) {
   const std::string before = "{\\rtf1\\ansi\\ansicpg1250 Caf\\'e9 \\{\\pict\\} {\\b bold}\\par\r\n";
   const std::string pictureStart =
@@ -134,23 +144,28 @@ TEST(RtfPictures, DamagedPicturesAreRefused) {
       {"group after data", "{\\pict\\pngblip 504e4700{\\*\\x}}",
        "Damaged picture in the rich text: its data is not the last part of its group"},
   };
-  for (const Case& c : cases) {
-    try {
-      PngPicturesToBitmaps(c.rtf, FakeDecode);
-      ADD_FAILURE() << c.name << ": no error";
-    } catch (const ERtfPictureError& error) {
-      EXPECT_STREQ(error.what(), c.message) << c.name;
-    }
-  }
+  for (const Case& c : cases) EXPECT_EQ(RefusalOf(c.rtf, FakeDecode), c.message) << c.name;
 }
 
-TEST(RtfPictures, DecodedPixelsMustMatchTheirSize) {
-  const auto decoders = {
-      +[](const std::vector<unsigned char>&) { return DecodedPicture{2, 2, std::vector<unsigned char>(12)}; },
-      +[](const std::vector<unsigned char>&) { return DecodedPicture{0, 0, {}}; },
+TEST(RtfPictures, DecodedPicturesOutsideABitmapsRangeAreRefused) {
+  struct Case {
+    const char* name;
+    DecodedPicture picture;
+    const char* message;
   };
-  for (const auto decode : decoders)
-    EXPECT_THROW(PngPicturesToBitmaps("{\\pict\\pngblip 00}", decode), ERtfPictureError);
+  const std::vector<Case> cases = {
+      {"pixels short of the size", {2, 2, std::vector<unsigned char>(12)},
+       "Damaged picture in the rich text: its pixels do not match its size of 2 x 2"},
+      {"no pixels at all", {0, 0, {}}, "Damaged picture in the rich text: its pixels do not match its size of 0 x 0"},
+      // 2^31 x 2^31 would need 2^64 bytes of pixels, which a careless size check wraps round to none.
+      {"2^31 x 2^31: the pixel count wraps", {1u << 31, 1u << 31, {}},
+       "Picture of 2147483648 x 2147483648 pixels too large for a bitmap"},
+      {"rows of more bytes than an image size holds", {40000, 20000, {}}, "Picture of 40000 x 20000 pixels too large for a bitmap"},
+  };
+  for (const Case& c : cases) {
+    const auto decode = [&](const std::vector<unsigned char>&) { return c.picture; };
+    EXPECT_EQ(RefusalOf("{\\pict\\pngblip 00}", decode), c.message) << c.name;
+  }
 }
 
 TEST(RtfPictures, DecoderFailurePassesThrough) {
