@@ -14,6 +14,12 @@ TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(na
   if (mode == TFileMode::OpenRead) {
     handle_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (handle_ < 0) throw EFOpenError(name);
+    // POSIX opens a folder for reading where Windows refuses; refuse it alike.
+    struct stat info{};
+    if (fstat(handle_, &info) != 0 || S_ISDIR(info.st_mode)) {
+      close(handle_);
+      throw EFOpenError(name);
+    }
   } else {
     handle_ = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (handle_ < 0) throw EFCreateError("Unable to create file \"" + name + "\"");

@@ -359,12 +359,14 @@ TEST(ZipReader, SettingsAndArchiveOpening) {
     EXPECT_STREQ(error.what(), "No archive filename for examine operation.");
   }
   TTempDir dir;
-  zip.SetFileName(dir / "missing.zip");
-  try {
-    zip.Examine();
-    ADD_FAILURE() << "no error";
-  } catch (const EFOpenError& error) {
-    EXPECT_EQ(error.what(), "Unable to open file \"" + (dir / "missing.zip") + "\"");
+  for (const std::string& unreadable : {dir / "missing.zip", dir.path().string()}) {
+    zip.SetFileName(unreadable);
+    try {
+      zip.Examine();
+      ADD_FAILURE() << "no error";
+    } catch (const EFOpenError& error) {
+      EXPECT_EQ(error.what(), "Unable to open file \"" + unreadable + "\"");
+    }
   }
 }
 
