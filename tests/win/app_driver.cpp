@@ -120,6 +120,36 @@ void PressKeys(HWND window, std::initializer_list<WORD> keys) {
   Settle();
 }
 
+void MoveMouse(POINT screen) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  // Absolute positions run from 0 to 65535 across the primary screen.
+  input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof input);
+  Settle();
+}
+
+void PressMouse(bool down) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  SendInput(1, &input, sizeof input);
+  Settle();
+}
+
+COLORREF AwaitScreenColour(POINT screen, COLORREF awaited) {
+  COLORREF colour = CLR_INVALID;
+  for (int attempt = 0; attempt < 20 && colour != awaited; ++attempt) {
+    Settle(100);
+    const HDC dc = GetDC(nullptr);
+    colour = GetPixel(dc, screen.x, screen.y);
+    ReleaseDC(nullptr, dc);
+  }
+  return colour;
+}
+
 void Settle(DWORD milliseconds) {
   Sleep(milliseconds);
 }

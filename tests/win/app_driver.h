@@ -42,5 +42,11 @@ HWND Component(HWND form, int creationIndex);
 // Brings the window to the foreground, then presses and releases the keys in order (modifiers first, released
 // last), and lets the program react.
 void PressKeys(HWND window, std::initializer_list<WORD> keys);
+// Moves the mouse to a point on the screen, or presses or releases its left button where it is.
+void MoveMouse(POINT screen);
+void PressMouse(bool down);
+// The colour of a screen pixel once it is the one awaited, or the last one seen when it does not become that
+// within two seconds: the screen follows the other process's painting with a delay.
+COLORREF AwaitScreenColour(POINT screen, COLORREF awaited);
 // Lets the other process work through what it has been sent.
 void Settle(DWORD milliseconds = 300);

@@ -143,6 +143,28 @@ TEST_F(MainWindowTest, AboutWindowExistsHidden) {
   EXPECT_FALSE(IsWindowVisible(about));
 }
 
+// The gradient button's upper band, sampled on the screen away from the caption, follows the mouse: normal,
+// mouse over, pressed; the release on it is a click, which opens the about window, and the focus stays on OK.
+TEST_F(MainWindowTest, GradientButtonTracksTheMouseAndClicks) {
+  RECT button;
+  GetWindowRect(Child(8), &button);
+  const POINT sample{button.left + 10, button.top + 10};
+  auto expectUpperBand = [&](BYTE grey, const char* when) {
+    EXPECT_EQ(AwaitScreenColour(sample, RGB(grey, grey, grey)), RGB(grey, grey, grey)) << when;
+  };
+  SetForegroundWindow(window);
+  MoveMouse({button.right + 20, button.bottom + 20});
+  expectUpperBand(0x68, "normal");
+  MoveMouse({button.left + 30, button.top + 30});
+  expectUpperBand(0x76, "mouse over");
+  PressMouse(true);
+  expectUpperBand(0x5C, "pressed");
+  EXPECT_EQ(FocusOf(window), Child(2)) << "the button takes no focus";
+  EXPECT_FALSE(app.ShowsWindow(L"TDUvavarorForm", 100)) << "no click before the release";
+  PressMouse(false);
+  EXPECT_TRUE(app.ShowsWindow(L"TDUvavarorForm", 2000));
+}
+
 // Every way of closing the main window ends the program with exit code 0, with no question asked.
 struct CloseCase {
   const char* name;
