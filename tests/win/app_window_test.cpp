@@ -165,6 +165,58 @@ TEST_F(MainWindowTest, GradientButtonTracksTheMouseAndClicks) {
   EXPECT_TRUE(app.ShowsWindow(L"TDUvavarorForm", 2000));
 }
 
+// On a denser screen the layout grows from 96 pixels per inch by the density's ratio. Wine hands the prefix's
+// density to programs that declare no awareness of it, so setting it for the prefix puts the program on such a
+// screen; the setting is put back before the next test.
+class DenseScreenTest : public ::testing::Test {
+protected:
+  DenseScreenTest() {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                    &desktop_, nullptr);
+    DWORD size = sizeof previous_;
+    hadValue_ = RegQueryValueExW(desktop_, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_), &size) ==
+                ERROR_SUCCESS;
+    const DWORD dense = 120;
+    RegSetValueExW(desktop_, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dense), sizeof dense);
+  }
+  ~DenseScreenTest() override {
+    if (hadValue_)
+      RegSetValueExW(desktop_, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_), sizeof previous_);
+    else
+      RegDeleteValueW(desktop_, kValue);
+    RegCloseKey(desktop_);
+  }
+
+  static constexpr const wchar_t* kValue = L"LogPixels";
+  HKEY desktop_ = nullptr;
+  DWORD previous_ = 0;
+  bool hadValue_ = false;
+};
+
+TEST_F(DenseScreenTest, LayoutIsScaledBy120Over96) {
+  AppProcess app{DORAR_EXE};
+  const HWND window = app.WaitForWindow(L"TForm1");
+  ASSERT_NE(window, nullptr);
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 749);  // 599 x 1.25, rounded
+  EXPECT_EQ(client.bottom, 294);
+  const struct {
+    int creationIndex;
+    RECT bounds;
+  } cases[] = {
+      {1, {20, 20, 145, 145}},     // Image1 16, 16, 100 x 100
+      {3, {556, 230, 650, 268}},   // BitBtn2 445, 184, 75 x 30
+      {5, {110, 170, 650, 199}},   // CestaEdit 88, 136, 432 x 23
+      {8, {160, 20, 689, 145}},    // BCButton1 128, 16, 423 x 100
+  };
+  for (const auto& c : cases) {
+    const RECT bounds = BoundsOf(Component(window, c.creationIndex));
+    EXPECT_TRUE(EqualRect(&bounds, &c.bounds))
+        << c.creationIndex << ": " << bounds.left << "," << bounds.top << "," << bounds.right << "," << bounds.bottom;
+  }
+}
+
 // Every way of closing the main window ends the program with exit code 0, with no question asked.
 struct CloseCase {
   const char* name;
