@@ -30,6 +30,8 @@ public:
   virtual void DrawItem(const DRAWITEMSTRUCT& /*item*/) {}
   // Enter clicks a focused push button rather than the form's default button.
   virtual bool IsPushButton() const { return false; }
+  // A control sized by its content fits itself again, after creation and after the layout was scaled.
+  virtual void AdjustSize() {}
 
   TForm& Form() const { return *form_; }
   int Id() const { return GetDlgCtrlID(Handle()); }

@@ -110,6 +110,7 @@ void TForm::ScaleLayout(int fromDpi, int toDpi) {
     MoveWindow(child, MulDiv(bounds.left, toDpi, fromDpi), MulDiv(bounds.top, toDpi, fromDpi),
                MulDiv(bounds.right - bounds.left, toDpi, fromDpi), MulDiv(bounds.bottom - bounds.top, toDpi, fromDpi),
                FALSE);
+    if (auto* control = dynamic_cast<TControl*>(Window::FromHandle(child))) control->AdjustSize();
   }
   RECT client;
   GetClientRect(Handle(), &client);

@@ -8,9 +8,13 @@
 
 void TLabel::Create(TForm& form, int id, const ControlSettings& settings) {
   CreateChild(form, id, settings, L"STATIC", SS_LEFT);
+  AdjustSize();
+}
+
+void TLabel::AdjustSize() {
   const std::wstring text = Utf8ToUtf16(Text());
   WindowDc dc(Handle());
-  Selection font(dc.Get(), form.Font());
+  Selection font(dc.Get(), Form().Font());
   RECT size{0, 0, 0, 0};
   DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size, DT_CALCRECT | DT_SINGLELINE);
   SetWindowPos(Handle(), nullptr, 0, 0, size.right, size.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -6,4 +6,5 @@
 class TLabel : public TControl {
 public:
   void Create(TForm& form, int id, const ControlSettings& settings) override;
+  void AdjustSize() override;
 };
