@@ -36,7 +36,8 @@ public:
     fs::remove_all(root_, ignored);
   }
   fs::path Archive() const { return root_ / "archive.zip"; }
-  fs::path Output() const { return root_ / "out"; }
+  // Deep below the root, so that a name climbing out of it by several levels still lands inside the root.
+  fs::path Output() const { return root_ / "1/2/3/4/5/6/7/8/out"; }
   const fs::path& Root() const { return root_; }
 
 private:
@@ -63,10 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A refusal with its message is the expected outcome for most inputs.
   }
 
-  // Nothing may appear beside the archive and the output folder.
-  for (const auto& item : fs::directory_iterator(scratch.Root())) {
-    if (item.path() != scratch.Archive() && item.path() != scratch.Output()) {
-      std::fprintf(stderr, "written outside the output folder: %s\n", item.path().c_str());
+  // Nothing may appear outside the output folder but the archive and the folders leading to the output.
+  const std::string output = scratch.Output().string();
+  for (const auto& item : fs::recursive_directory_iterator(scratch.Root())) {
+    const std::string path = item.path().string();
+    const bool allowed = item.path() == scratch.Archive() || path.rfind(output, 0) == 0 ||
+                         (item.is_directory() && output.rfind(path + "/", 0) == 0);
+    if (!allowed) {
+      std::fprintf(stderr, "written outside the output folder: %s\n", path.c_str());
       std::abort();
     }
   }
