@@ -116,6 +116,41 @@ void TBCButton::DrawCaption(HDC dc, int width, int height, std::uint32_t* pixels
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &bounds, kFormat);
 }
 
+void TBCButton::TrackMouseLeave() {
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+  TrackMouseEvent(&track);
+}
+
+void TBCButton::OnMouseMove(POINT point) {
+  if (!mouseOver_ && !pressed_) TrackMouseLeave();
+  RECT client;
+  GetClientRect(Handle(), &client);
+  SetFlags(PtInRect(&client, point) != FALSE, pressed_);
+}
+
+void TBCButton::OnMouseLeave() {
+  // While the button holds the mouse, WM_MOUSEMOVE keeps telling where it is.
+  if (!pressed_) SetFlags(false, false);
+}
+
+void TBCButton::OnLeftButtonDown() {
+  SetCapture(Handle());
+  SetFlags(true, true);
+}
+
+void TBCButton::OnLeftButtonUp() {
+  const bool click = pressed_ && mouseOver_;
+  ReleaseCapture();  // WM_CAPTURECHANGED clears the pressed state
+  if (click && OnClick) OnClick(*this);
+}
+
+void TBCButton::OnCaptureChanged() {
+  POINT cursor;
+  GetCursorPos(&cursor);
+  SetFlags(WindowFromPoint(cursor) == Handle(), false);
+  if (mouseOver_) TrackMouseLeave();
+}
+
 LRESULT TBCButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
@@ -125,41 +160,21 @@ LRESULT TBCButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
       return 1;  // the face covers every pixel
-    case WM_MOUSEMOVE: {
-      if (!mouseOver_ && !pressed_) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
-        TrackMouseEvent(&track);
-      }
-      RECT client;
-      GetClientRect(Handle(), &client);
-      const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      SetFlags(PtInRect(&client, point) != FALSE, pressed_);
+    case WM_MOUSEMOVE:
+      OnMouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
-    }
     case WM_MOUSELEAVE:
-      // While the button holds the mouse, WM_MOUSEMOVE keeps telling where it is.
-      if (!pressed_) SetFlags(false, false);
+      OnMouseLeave();
       return 0;
     case WM_LBUTTONDOWN:
-      SetCapture(Handle());
-      SetFlags(true, true);
+      OnLeftButtonDown();
       return 0;
-    case WM_LBUTTONUP: {
-      const bool click = pressed_ && mouseOver_;
-      ReleaseCapture();  // WM_CAPTURECHANGED clears the pressed state
-      if (click && OnClick) OnClick(*this);
+    case WM_LBUTTONUP:
+      OnLeftButtonUp();
       return 0;
-    }
-    case WM_CAPTURECHANGED: {
-      POINT cursor;
-      GetCursorPos(&cursor);
-      SetFlags(WindowFromPoint(cursor) == Handle(), false);
-      if (mouseOver_) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
-        TrackMouseEvent(&track);
-      }
+    case WM_CAPTURECHANGED:
+      OnCaptureChanged();
       return 0;
-    }
   }
   return TControl::HandleMessage(message, wParam, lParam);
 }

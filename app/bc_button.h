@@ -19,6 +19,12 @@ private:
   void Paint(HDC target) const;
   void DrawCaption(HDC dc, int width, int height, std::uint32_t* pixels) const;
   void SetFlags(bool mouseOver, bool pressed);
+  void TrackMouseLeave();
+  void OnMouseMove(POINT point);
+  void OnMouseLeave();
+  void OnLeftButtonDown();
+  void OnLeftButtonUp();
+  void OnCaptureChanged();
 
   ::Font font_;
   bool mouseOver_ = false;

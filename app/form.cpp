@@ -139,47 +139,56 @@ LRESULT TForm::DefaultButtonId() const {
   return defaultButton_ ? MAKELRESULT(defaultButton_->Id(), DC_HASDEFID) : 0;
 }
 
+void TForm::OnCommand(HWND control, WORD code) {
+  // Our controls only; the keyboard's IDOK and IDCANCEL without a control, as Escape sends, mean nothing.
+  if (!control) return;
+  if (auto* own = dynamic_cast<TControl*>(Window::FromHandle(control))) own->Notify(code);
+}
+
+void TForm::OnDrawItem(const DRAWITEMSTRUCT& item) {
+  if (auto* control = dynamic_cast<TControl*>(Window::FromHandle(item.hwndItem))) control->DrawItem(item);
+}
+
+// A plain window forgets its focused control when it loses activation; this one keeps it, as a dialog does.
+bool TForm::OnActivate(bool active) {
+  if (!active) {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(Handle(), focus)) savedFocus_ = focus;
+    return true;
+  }
+  if (!savedFocus_ || !IsWindow(savedFocus_)) return false;
+  SetFocus(savedFocus_);
+  return true;
+}
+
+bool TForm::OnSetCursor() {
+  if (cursor_ != TCursor::HourGlass) return false;
+  ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  return true;
+}
+
 LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      // Our controls only; the keyboard's IDOK and IDCANCEL without a control, as Escape sends, mean nothing.
-      if (lParam) {
-        if (auto* control = dynamic_cast<TControl*>(Window::FromHandle(reinterpret_cast<HWND>(lParam))))
-          control->Notify(HIWORD(wParam));
-      }
+      OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return 0;
-    case WM_DRAWITEM: {
-      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (auto* control = dynamic_cast<TControl*>(Window::FromHandle(item.hwndItem))) control->DrawItem(item);
+    case WM_DRAWITEM:
+      OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
-    }
     case DM_GETDEFID:
       return DefaultButtonId();
     case WM_CLOSE:
       Close();
       return 0;
     case WM_ACTIVATE:
-      // A plain window forgets its focused control when it loses activation; keep it, as a dialog does.
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        const HWND focus = GetFocus();
-        if (focus && IsChild(Handle(), focus)) savedFocus_ = focus;
-        return 0;
-      }
-      if (savedFocus_ && IsWindow(savedFocus_)) {
-        SetFocus(savedFocus_);
-        return 0;
-      }
+      if (OnActivate(LOWORD(wParam) != WA_INACTIVE)) return 0;
       break;
     case WM_SETCURSOR:
-      if (cursor_ == TCursor::HourGlass) {
-        ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-        return TRUE;
-      }
+      if (OnSetCursor()) return TRUE;
       break;
-    case WM_DPICHANGED: {
+    case WM_DPICHANGED:
       ScaleLayout(dpi_, LOWORD(wParam));
       return 0;
-    }
   }
   return Window::HandleMessage(message, wParam, lParam);
 }

@@ -69,6 +69,10 @@ protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+  void OnCommand(HWND control, WORD code);
+  void OnDrawItem(const DRAWITEMSTRUCT& item);
+  bool OnActivate(bool active);
+  bool OnSetCursor();
   void ScaleLayout(int fromDpi, int toDpi);
   void FocusFirstControl();
   LRESULT DefaultButtonId() const;

@@ -47,6 +47,34 @@ void TSpeedButton::Paint(HDC target) const {
   BitBlt(target, 0, 0, client.right, client.bottom, dc.Get(), 0, 0, SRCCOPY);
 }
 
+void TSpeedButton::OnLeftButtonDown() {
+  SetCapture(Handle());
+  pressed_ = mouseOver_ = true;
+  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+// Only a pressed button cares where the mouse is: it looks pushed while the mouse stays on it.
+void TSpeedButton::OnMouseMove(POINT point) {
+  if (!pressed_) return;
+  RECT client;
+  GetClientRect(Handle(), &client);
+  const bool over = PtInRect(&client, point) != FALSE;
+  if (over == mouseOver_) return;
+  mouseOver_ = over;
+  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TSpeedButton::OnLeftButtonUp() {
+  const bool click = pressed_ && mouseOver_;
+  ReleaseCapture();  // WM_CAPTURECHANGED clears the pressed state
+  if (click && OnClick) OnClick(*this);
+}
+
+void TSpeedButton::OnCaptureChanged() {
+  pressed_ = false;
+  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
 LRESULT TSpeedButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
@@ -55,33 +83,18 @@ LRESULT TSpeedButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     }
     case WM_ERASEBKGND:
-      return 1;
+      return 1;  // the face covers every pixel
     case WM_LBUTTONDOWN:
-      SetCapture(Handle());
-      pressed_ = mouseOver_ = true;
-      InvalidateRect(Handle(), nullptr, FALSE);
+      OnLeftButtonDown();
       return 0;
     case WM_MOUSEMOVE:
-      if (pressed_) {
-        RECT client;
-        GetClientRect(Handle(), &client);
-        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        const bool over = PtInRect(&client, point) != FALSE;
-        if (over != mouseOver_) {
-          mouseOver_ = over;
-          InvalidateRect(Handle(), nullptr, FALSE);
-        }
-      }
+      OnMouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
-    case WM_LBUTTONUP: {
-      const bool click = pressed_ && mouseOver_;
-      ReleaseCapture();
-      if (click && OnClick) OnClick(*this);
+    case WM_LBUTTONUP:
+      OnLeftButtonUp();
       return 0;
-    }
     case WM_CAPTURECHANGED:
-      pressed_ = false;
-      InvalidateRect(Handle(), nullptr, FALSE);
+      OnCaptureChanged();
       return 0;
   }
   return TControl::HandleMessage(message, wParam, lParam);

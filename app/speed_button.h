@@ -18,6 +18,10 @@ protected:
 
 private:
   void Paint(HDC dc) const;
+  void OnLeftButtonDown();
+  void OnMouseMove(POINT point);
+  void OnLeftButtonUp();
+  void OnCaptureChanged();
 
   int glyphStripId_;
   Bitmap glyphs_;
