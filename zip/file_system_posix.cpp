@@ -11,6 +11,9 @@
 
 void ForceDirectories(const std::string& path) {
   const std::string native = PosixPath(path);
+  // The usual case, a folder that is already there, costs one call instead of one per level.
+  struct stat info{};
+  if (stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
   for (size_t slash = native.find('/', 1); ; slash = native.find('/', slash + 1)) {
     const std::string prefix = native.substr(0, slash);
     if (!prefix.empty()) mkdir(prefix.c_str(), 0777);

@@ -30,6 +30,9 @@ private:
 }  // namespace
 
 void ForceDirectories(const std::string& path) {
+  // The usual case, a folder that is already there, costs one call instead of one per level.
+  const DWORD existing = GetFileAttributesW(SystemName(path).c_str());
+  if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY)) return;
   // Walk the separators of the name as given; each prefix that names a folder is created if missing. Drive
   // and server prefixes simply fail to be created, which is harmless.
   for (size_t sep = path.find_first_of("\\/", 1);; sep = path.find_first_of("\\/", sep + 1)) {
