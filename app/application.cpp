@@ -26,6 +26,13 @@ HICON LoadMainIcon(int sizeMetric) {
   return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0));
 }
 
+// Enter is a command key only when pressed alone: with Shift or Ctrl held it goes to the focused control as typed,
+// so it clicks neither the focused button nor the default one.
+bool IsModifiedEnter(const MSG& message) {
+  return message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
+         (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0);
+}
+
 }  // namespace
 
 void TApplication::Initialize() {
@@ -68,7 +75,9 @@ void TApplication::HandleMessage() {
 void TApplication::Dispatch(MSG& message) {
   try {
     const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (root && dynamic_cast<TForm*>(Window::FromOwnClassHandle(root)) && IsDialogMessageW(root, &message)) return;
+    if (root && !IsModifiedEnter(message) && dynamic_cast<TForm*>(Window::FromOwnClassHandle(root)) &&
+        IsDialogMessageW(root, &message))
+      return;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   } catch (const std::exception& error) {

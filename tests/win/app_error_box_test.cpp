@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -119,31 +120,47 @@ TEST_F(ProbeTest, CreationHandlerFailureIsShownBeforeTheWindowWhichStillOpens) {
   EXPECT_EQ(app->WaitForExit(200), -1);
 }
 
-// The keys that click OK: Enter in the folder edit (the default button), Enter on OK itself, Alt+O.
+// The keys that click OK: Enter in the folder edit (the default button), Enter on OK itself, Alt+O; and Enter
+// with Shift or Ctrl held, which clicks nothing.
 struct OkKeysCase {
   const char* name;
   std::function<void(HWND window)> press;
+  bool clicks;
 };
 
 class OkKeysTest : public ProbeTest, public ::testing::WithParamInterface<OkKeysCase> {};
 
-TEST_P(OkKeysTest, ClickOk) {
+TEST_P(OkKeysTest, ClickOkOrNothing) {
   Start();
   const HWND window = MainWindow();
   ASSERT_NE(window, nullptr);
   Settle();
   GetParam().press(window);
   const HWND box = app->WaitForWindow(L"#32770", 2000);
+  if (!GetParam().clicks) {
+    EXPECT_EQ(box, nullptr) << "OK was clicked";
+    return;
+  }
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(TextOf(GetDlgItem(box, kTextId)), std::wstring(L"OK clicked.") + kText);
 }
 
+void InFolderEdit(HWND window, std::initializer_list<WORD> keys) {
+  PressKeys(window, {VK_TAB});
+  PressKeys(window, {VK_TAB});
+  PressKeys(window, keys);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, OkKeysTest,
-    ::testing::Values(OkKeysCase{"EnterInFolderEdit", [](HWND w) { PressKeys(w, {VK_TAB}), PressKeys(w, {VK_TAB}),
-                                                                     PressKeys(w, {VK_RETURN}); }},
-                      OkKeysCase{"EnterOnOk", [](HWND w) { PressKeys(w, {VK_RETURN}); }},
-                      OkKeysCase{"AltO", [](HWND w) { PressKeys(w, {VK_MENU, 'O'}); }}),
+    ::testing::Values(OkKeysCase{"EnterInFolderEdit", [](HWND w) { InFolderEdit(w, {VK_RETURN}); }, true},
+                      OkKeysCase{"EnterOnOk", [](HWND w) { PressKeys(w, {VK_RETURN}); }, true},
+                      OkKeysCase{"AltO", [](HWND w) { PressKeys(w, {VK_MENU, 'O'}); }, true},
+                      OkKeysCase{"ShiftEnterInFolderEdit", [](HWND w) { InFolderEdit(w, {VK_SHIFT, VK_RETURN}); },
+                                 false},
+                      OkKeysCase{"CtrlEnterInFolderEdit", [](HWND w) { InFolderEdit(w, {VK_CONTROL, VK_RETURN}); },
+                                 false},
+                      OkKeysCase{"CtrlEnterOnOk", [](HWND w) { PressKeys(w, {VK_CONTROL, VK_RETURN}); }, false}),
     [](const ::testing::TestParamInfo<OkKeysCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
