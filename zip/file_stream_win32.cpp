@@ -24,13 +24,16 @@ TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(Fi
     if (handle_ == INVALID_HANDLE_VALUE) throw EFOpenError(name);
   } else {
     // Windows refuses to replace a read-only file, but Wine running as root does not; the attribute is
-    // tested here so that a read-only target fails alike on both.
+    // tested here so that a read-only target fails alike on both. A hidden or system file is replaced like
+    // any other, but CREATE_ALWAYS refuses it unless the new file asks for the same bits.
     const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-      throw CreateError(name);
+    DWORD kept = 0;
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+      if (attributes & FILE_ATTRIBUTE_READONLY) throw CreateError(name);
+      kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     }
     handle_ = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
+                          kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) throw CreateError(name);
   }
 }

@@ -172,6 +172,21 @@ TEST(ZipWin32, ReadOnlyTargetFailsToCreate) {
   EXPECT_EQ(ReadFileBytes(dir / "out\\first.txt"), "1");
 }
 
+// A second install over the first one meets the hidden and system files that the first one made (a Unix dot
+// name becomes hidden): they are replaced like any other file, not refused.
+TEST(ZipWin32, HiddenAndSystemTargetsAreReplaced) {
+  for (const DWORD old : {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_SYSTEM},
+                          DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}}) {
+    SCOPED_TRACE(old);
+    TTempFolder dir;
+    CreateDirectoryW(Wide(dir / "out").c_str(), nullptr);
+    WriteFileBytes(dir / "out\\.Install.bat", "old");
+    SetFileAttributesW(Wide(dir / "out\\.Install.bat").c_str(), old);
+    EXPECT_EQ(Extract(dir, Build({Stored(".Install.bat", "new")}).bytes), "");
+    EXPECT_EQ(ReadFileBytes(dir / "out\\.Install.bat"), "new");
+  }
+}
+
 TEST(ZipWin32, AttributesByHost) {
   const auto entry = [](const std::string& name, uint16_t madeBy, uint32_t external) {
     Entry e = Stored(name, "x");
