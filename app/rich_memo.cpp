@@ -34,15 +34,18 @@ DecodedPicture DecodePng(const std::vector<unsigned char>& png) {
   return {picture.width, picture.height, std::move(picture.pixels)};
 }
 
-// Tab moves the focus on to the next control, as in a dialog, instead of typing a tab into the text; Enter still
-// starts a new paragraph.
-LRESULT CALLBACK PassTabOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) noexcept {
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, PassTabOn, id);
+// Tab moves the focus on to the next control, as in a dialog, instead of typing a tab into the text. Escape is the
+// window's key as well: left to the control, which closes its window on Escape once it knows it sits in one that
+// handles dialog keys, it would end the modal showing, although no button of the window has the cancel role.
+// Enter still starts a new paragraph.
+LRESULT CALLBACK PassWindowKeysOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                  DWORD_PTR) noexcept {
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, PassWindowKeysOn, id);
   const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
   if (message != WM_GETDLGCODE) return result;
   const auto* key = reinterpret_cast<const MSG*>(lParam);
-  const bool tab = key && key->message == WM_KEYDOWN && key->wParam == VK_TAB;
-  return result & ~(DLGC_WANTTAB | (tab ? DLGC_WANTALLKEYS | DLGC_WANTMESSAGE : 0));
+  const bool windowKey = key && key->message == WM_KEYDOWN && (key->wParam == VK_TAB || key->wParam == VK_ESCAPE);
+  return result & ~(DLGC_WANTTAB | (windowKey ? DLGC_WANTALLKEYS | DLGC_WANTMESSAGE : 0));
 }
 
 struct StreamSource {
@@ -68,7 +71,7 @@ void TRichMemo::Create(TForm& form, int id, const ControlSettings& settings) {
   // No ES_DISABLENOSCROLL: the scroll bar shows only when needed. No WS_HSCROLL or ES_AUTOHSCROLL: lines wrap.
   CreateChild(form, id, settings, MSFTEDIT_CLASS,
               ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_VSCROLL, WS_EX_CLIENTEDGE);
-  SetWindowSubclass(Handle(), PassTabOn, 0, 0);
+  SetWindowSubclass(Handle(), PassWindowKeysOn, 0, 0);
   SendMessageW(Handle(), EM_EXLIMITTEXT, 0, kNoTextLimit);
   SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 0);  // wrap at the view's width
   SendMessageW(Handle(), EM_SETZOOM, 0, 0);          // zoom factor 1

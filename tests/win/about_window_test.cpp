@@ -170,14 +170,19 @@ TEST_F(AboutWindowTest, TypedTextStaysForTheNextShowing) {
   EXPECT_EQ(ViewText(View()).rfind(L"Typed AVAILABLE LEAGUES:", 0), 0u);
 }
 
+// Escape does nothing, in the view and on the button alike: the window has no cancel button.
 TEST_F(AboutWindowTest, KeyboardTypesIntoTheViewAndTabLeavesIt) {
   Open();
   PostMessageW(View(), EM_SETSEL, 0, 0);
   PressKeys(about, {'A'});
   PressKeys(about, {VK_RETURN});
   EXPECT_EQ(ViewText(View()).rfind(L"a\r\nAVAILABLE LEAGUES:", 0), 0u) << "Enter starts a new paragraph";
+  PressKeys(about, {VK_ESCAPE});
+  EXPECT_TRUE(IsWindowVisible(about)) << "Escape in the view";
   PressKeys(about, {VK_TAB});
   EXPECT_EQ(FocusOf(about), Component(about, kCloseButton));
+  PressKeys(about, {VK_ESCAPE});
+  EXPECT_TRUE(IsWindowVisible(about)) << "Escape on the button";
   PressKeys(about, {VK_RETURN});
   ExpectClosedBackToMain();
 }
