@@ -5,7 +5,7 @@
 
 #include <exception>
 
-// The code that the run-time of the original ends a program with after an unhandled start-up failure.
+// The exit code of a program whose start-up failed with an unhandled exception, once the error box has shown it.
 constexpr int kStartupFailureExitCode = 217;
 
 int RunApplication(void (*createForms)()) {
