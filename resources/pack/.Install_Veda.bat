@@ -2,19 +2,19 @@
 rem Stand-in for the install script of the DORAR VEDA 2021-2022 pack.
 rem It changes nothing in the game: run in the game folder, it checks that the folder holds what the
 rem real script needs, tells the player what it found, keeps a log beside it and then deletes itself.
-rem The folder and the paths found are shown through delayed expansion, so that characters such as & in
-rem them are printed, not run.
-setlocal EnableExtensions EnableDelayedExpansion
+rem The folder and the paths found are printed through FOR variables, which the command line does not parse
+rem again, so that characters such as & or ! in them are printed as they are, neither run nor dropped.
+setlocal EnableExtensions DisableDelayedExpansion
 set "LOG=%CD%\Install_Veda.log"
 set missing=0
 
 echo DORAR VEDA 2021-2022 - stand-in install script
 echo This copy of the pack is a stand-in. It does not change your game.
 echo It only checks this folder for what the real pack needs:
-echo   !CD!
+for %%D in ("%CD%") do echo   %%~D
 echo.
->"!LOG!" echo DORAR VEDA 2021-2022 stand-in install script
->>"!LOG!" echo Game folder: !CD!
+>"%LOG%" echo DORAR VEDA 2021-2022 stand-in install script
+for %%D in ("%CD%") do >>"%LOG%" echo Game folder: %%~D
 
 call :tool ImpBIG
 call :tool genbhnhl
@@ -26,11 +26,11 @@ echo.
 if %missing%==0 goto all_found
 echo %missing% of the things the pack needs are missing, so the real pack could not be installed here.
 echo Check that this is the NHL 09 game folder and that ImpBIG and genbhnhl are at hand.
->>"!LOG!" echo Result: %missing% missing
+>>"%LOG%" echo Result: %missing% missing
 goto done
 :all_found
 echo Everything the pack needs is here. Nothing was changed.
->>"!LOG!" echo Result: everything found
+>>"%LOG%" echo Result: everything found
 :done
 echo This check is written down in Install_Veda.log in this folder.
 echo.
@@ -43,12 +43,12 @@ set "found="
 if exist "%~1.exe" set "found=in this folder"
 if not defined found for %%P in ("%~1.exe") do set "found=%%~$PATH:P"
 if not defined found goto tool_missing
-echo   found:    tool %~1 - !found!
->>"!LOG!" echo found: tool %~1 - !found!
+for %%P in ("%found%") do echo   found:    tool %~1 - %%~P
+for %%P in ("%found%") do >>"%LOG%" echo found: tool %~1 - %%~P
 goto :eof
 :tool_missing
 echo   MISSING:  tool %~1 - put %~1.exe into this folder or into a folder on the search path
->>"!LOG!" echo missing: tool %~1
+>>"%LOG%" echo missing: tool %~1
 set /a missing+=1
 goto :eof
 
@@ -56,10 +56,10 @@ rem Looks for one of the game's archives that the real script changes.
 :archive
 if not exist "%~1" goto archive_missing
 echo   found:    game archive %~1
->>"!LOG!" echo found: game archive %~1
+>>"%LOG%" echo found: game archive %~1
 goto :eof
 :archive_missing
 echo   MISSING:  game archive %~1
->>"!LOG!" echo missing: game archive %~1
+>>"%LOG%" echo missing: game archive %~1
 set /a missing+=1
 goto :eof
