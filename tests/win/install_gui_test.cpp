@@ -21,6 +21,7 @@ namespace {
 constexpr int kOkIndex = 2;  // creation order of the main window's components
 constexpr int kFolderEditIndex = 5;
 constexpr int kBrowseIndex = 6;
+constexpr int kScriptEditIndex = 7;
 constexpr int kPickerNameId = 1152;  // the folder picker's name field
 constexpr int kMessageTextId = 0xFFFF;  // the text of a system message box
 constexpr int kErrorTextId = 101;       // the text of the application's error box
@@ -162,6 +163,17 @@ TEST_F(InstallGui, PressingOkAgainRepeatsEveryStep) {
   EXPECT_TRUE(ScriptLogAppears(game_.Path())) << "the script is started again";
 }
 
+// A pack without the script still ends with the thanks: the shell's refusal shows nothing from the program.
+TEST_F(InstallGui, MissingScriptStillEndsWithTheThanks) {
+  const HWND window = Start();
+  ASSERT_NE(window, nullptr);
+  SendMessageTimeoutW(Component(window, kScriptEditIndex), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"missing.bat"),
+                      SMTO_ABORTIFHUNG, 2000, nullptr);
+  InstallThroughToThanks(window, game_.Path().wstring());
+  ExpectPackIn(game_.Path());
+  EXPECT_FALSE(ScriptLogAppears(game_.Path(), 1000));
+}
+
 // The current directory is the folder without its trailing backslash, except at a drive root. The root is the
 // test prefix's C: drive, cleared of the pack's files afterwards.
 TEST_F(InstallGui, TrailingBackslashAndDriveRoot) {
@@ -289,9 +301,11 @@ TEST_F(InstallGui, RegistryValueOfAnotherTypeIsShownThenTheWindowOpens) {
   EXPECT_EQ(TextOf(FolderEdit(window)), kDesignText);
 }
 
-// The picker gets nothing from the edit; cancelled it changes nothing, confirmed it replaces the text whole, and
-// it reopens with the last choice in its name field.
+// The picker gets nothing from the edit; cancelled it changes nothing, confirmed it replaces the text whole with
+// a name outside ASCII intact, and it reopens with the last choice in its name field.
 TEST_F(InstallGui, FolderPicker) {
+  const fs::path chosen = game_.Path() / L"Hry \u010Ce\u0161tina \u017E";
+  fs::create_directory(chosen);
   const HWND window = Start();
   ASSERT_NE(window, nullptr);
   const auto openPicker = [&] {
@@ -313,17 +327,17 @@ TEST_F(InstallGui, FolderPicker) {
   picker = openPicker();
   ASSERT_NE(picker, nullptr);
   SendMessageTimeoutW(GetDlgItem(picker, kPickerNameId), WM_SETTEXT, 0,
-                      reinterpret_cast<LPARAM>(game_.Path().c_str()), SMTO_ABORTIFHUNG, 2000, nullptr);
+                      reinterpret_cast<LPARAM>(chosen.c_str()), SMTO_ABORTIFHUNG, 2000, nullptr);
   Press(picker, IDOK);
   Settle(1000);
-  EXPECT_EQ(TextOf(FolderEdit(window)), game_.Path().wstring());
+  EXPECT_EQ(TextOf(FolderEdit(window)), chosen.wstring());
 
   picker = openPicker();
   ASSERT_NE(picker, nullptr);
-  EXPECT_EQ(TextOf(GetDlgItem(picker, kPickerNameId)), game_.Path().filename().wstring());
+  EXPECT_EQ(TextOf(GetDlgItem(picker, kPickerNameId)), chosen.filename().wstring());
   PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
   Settle(1000);
-  EXPECT_EQ(TextOf(FolderEdit(window)), game_.Path().wstring());
+  EXPECT_EQ(TextOf(FolderEdit(window)), chosen.wstring());
 }
 
 }  // namespace
