@@ -46,8 +46,11 @@ Picture Decode(ByteView encoded, std::optional<Size> scaled) {
   ComPtr<IWICBitmapScaler> scaler;
   if (scaled) {
     Check(factory->CreateBitmapScaler(scaler.Receive()), "creating a scaler");
-    Check(scaler->Initialize(source, scaled->width, scaled->height, kHighQualityCubic),
-          "scaling");
+    // Windows before 10 lacks the cubic mode; Fant's averaging is its best smoothing there.
+    HRESULT result = scaler->Initialize(source, scaled->width, scaled->height, kHighQualityCubic);
+    if (FAILED(result))
+      result = scaler->Initialize(source, scaled->width, scaled->height, WICBitmapInterpolationModeFant);
+    Check(result, "scaling");
     source = scaler.Get();
   }
   ComPtr<IWICFormatConverter> converter;
