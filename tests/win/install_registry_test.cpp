@@ -8,6 +8,7 @@
 #include "app/game_folder_lookup.h"
 #include "app/registry_reader.h"
 #include "install_test_support.h"
+#include "zip/utf16.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ TEST_F(GameFolderLookup, RegisteredValueBecomesTheFolderText) {
       {L"REG_EXPAND_SZ", L"%ProgramFiles%\\NHL 09\\nhl2009.exe", "%ProgramFiles%\\NHL 09"},
       {L"REG_SZ", L"C:\\Hry \u010Ce\u0161tina \u017E\\nhl2009.exe", "C:\\Hry \xC4\x8C" "e\xC5\xA1tina \xC5\xBE"},
       {L"REG_SZ", L"", ""},
+      {L"REG_BINARY", L"", ""},  // no data is the empty text, whatever the type
   };
   for (const auto& c : cases) {
     SetDefault(c.type, c.value);
@@ -76,12 +78,18 @@ TEST_F(GameFolderLookup, ValueStoredWithoutTerminatorKeepsEveryCharacter) {
 }
 
 TEST_F(GameFolderLookup, ValueOfAnotherTypeIsARegistryError) {
-  ASSERT_EQ(Reg(std::wstring(L"add ") + Quoted(kGameKey) + L" /ve /t REG_DWORD /d 42 /f"), 0u);
-  try {
-    LookUpGameFolder(kDesignText);
-    FAIL() << "no error";
-  } catch (const ERegistryException& error) {
-    EXPECT_STREQ(error.what(), "Invalid registry data type: \"\"");
+  const struct {
+    const wchar_t* type;
+    const wchar_t* value;
+  } cases[] = {{L"REG_DWORD", L"42"}, {L"REG_MULTI_SZ", L"D:\\Games\\NHL 09\\nhl2009.exe"}, {L"REG_BINARY", L"00"}};
+  for (const auto& c : cases) {
+    SetDefault(c.type, c.value);
+    try {
+      LookUpGameFolder(kDesignText);
+      ADD_FAILURE() << "no error for " << Utf16ToUtf8(c.type);
+    } catch (const ERegistryException& error) {
+      EXPECT_STREQ(error.what(), "Invalid registry data type: \"\"");
+    }
   }
 }
 
