@@ -41,9 +41,14 @@ void TApplication::Initialize() {
   smallIcon_ = LoadMainIcon(SM_CXSMICON);
 }
 
+void TApplication::DestroyForms() {
+  while (!forms_.empty()) forms_.pop_back();
+  mainForm_ = nullptr;
+}
+
 TApplication::~TApplication() {
   // The windows go before the icons they show.
-  forms_.clear();
+  DestroyForms();
   if (icon_) DestroyIcon(icon_);
   if (smallIcon_) DestroyIcon(smallIcon_);
 }

@@ -46,6 +46,10 @@ public:
   HICON SmallIcon() const { return smallIcon_; }
   TForm* MainForm() const { return mainForm_; }
 
+  // Destroys the windows, the main one last; the destructor does it too, but COM must still be up for the
+  // rich edit's pictures when they go, so the main routine calls this before it ends COM.
+  void DestroyForms();
+
   ~TApplication();
 
 private:

@@ -9,8 +9,11 @@
 constexpr int kStartupFailureExitCode = 217;
 
 int RunApplication(void (*createForms)()) {
-  // The pictures are decoded with WIC, a COM service.
+  // The pictures are decoded with WIC, a COM service; the windows go while it still serves them.
   ComInitialization com;
+  struct FormsRelease {
+    ~FormsRelease() { Application.DestroyForms(); }
+  } release;
   try {
     Application.Initialize();
     createForms();
