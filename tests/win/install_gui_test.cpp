@@ -85,9 +85,10 @@ protected:
   }
 
   // The script writes its log into the folder it was started in; it is done within a few hundred milliseconds.
+  // The script writes its log line by line; it is complete once the result line stands in it.
   static bool ScriptLogAppears(const fs::path& folder, DWORD milliseconds = 10000) {
     const ULONGLONG deadline = GetTickCount64() + milliseconds;
-    while (!fs::exists(folder / "Install_Veda.log")) {
+    while (!fs::exists(folder / "Install_Veda.log") || ScriptLog(folder).find("Result: ") == std::string::npos) {
       if (GetTickCount64() >= deadline) return false;
       Sleep(100);
     }
