@@ -98,9 +98,24 @@ HWND Component(HWND form, int creationIndex) {
   return child;
 }
 
+// Keys typed while another window is in front would go there; Alt+F4 would even close Wine's desktop and with
+// it the session's background processes.
+static void BringToFront(HWND window) {
+  DWORD target = 0;
+  GetWindowThreadProcessId(window, &target);
+  const ULONGLONG deadline = GetTickCount64() + 2000;
+  for (;;) {
+    SetForegroundWindow(window);
+    Settle(200);
+    DWORD front = 0;
+    GetWindowThreadProcessId(GetForegroundWindow(), &front);
+    if (front == target) return;
+    if (GetTickCount64() >= deadline) throw std::runtime_error("the program's window did not come to the front");
+  }
+}
+
 void PressKeys(HWND window, std::initializer_list<WORD> keys) {
-  SetForegroundWindow(window);
-  Settle(200);
+  BringToFront(window);
   std::vector<INPUT> inputs;
   for (WORD key : keys) {
     INPUT input{};
