@@ -161,6 +161,20 @@ struct TUnicodePathExtra {
   static constexpr size_t kFixedSize = 5;
 };
 
+// Walks the blocks of an extra field, handing each block's ID, declared size and a cursor over its data to
+// `visit`. A block that claims more data than the field holds ends the walk; what it would cover is not trusted.
+template <typename Visit>
+void ForEachExtraBlock(std::string_view extra, Visit&& visit) {
+  TLeCursor field(reinterpret_cast<const uint8_t*>(extra.data()), extra.size());
+  while (field.Remaining() >= 4) {
+    const uint16_t id = field.U16();
+    const uint16_t dataSize = field.U16();
+    if (dataSize > field.Remaining()) return;
+    TLeCursor block(reinterpret_cast<const uint8_t*>(field.Bytes(dataSize).data()), dataSize);
+    visit(id, dataSize, block);
+  }
+}
+
 // General purpose flag bits the reader looks at.
 namespace zip_flags {
 constexpr uint16_t kEncrypted = 0x0001;

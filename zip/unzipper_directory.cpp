@@ -151,13 +151,7 @@ void TUnZipper::ReadZipDirectory() {
 }
 
 void TUnZipper::ReadCentralExtraField(TFullZipFileEntry& entry, const std::string& name, const std::string& extra) {
-  TLeCursor field(reinterpret_cast<const uint8_t*>(extra.data()), extra.size());
-  // A block that claims more data than the field holds ends the walk; what it would cover is not trusted.
-  while (field.Remaining() >= 4) {
-    const uint16_t id = field.U16();
-    const uint16_t dataSize = field.U16();
-    if (dataSize > field.Remaining()) break;
-    TLeCursor block(reinterpret_cast<const uint8_t*>(field.Bytes(dataSize).data()), dataSize);
+  ForEachExtraBlock(extra, [&](uint16_t id, uint16_t dataSize, TLeCursor& block) {
     if (id == TZip64ExtraInfo::kHeaderId && dataSize == TZip64ExtraInfo::kFullSize) {
       // A full block gives 0 for what it leaves out.
       const TZip64ExtraInfo info = TZip64ExtraInfo::ReadFull(block);
@@ -178,5 +172,5 @@ void TUnZipper::ReadCentralExtraField(TFullZipFileEntry& entry, const std::strin
         entry.SetUTF8ArchiveFileName(std::string(block.Bytes(block.Remaining())));
       }
     }
-  }
+  });
 }

@@ -116,12 +116,7 @@ uint16_t TUnZipper::ReadZipHeader(TFullZipFileEntry& entry) {
 }
 
 void TUnZipper::ReadLocalExtraField(TFullZipFileEntry& entry, const std::string& name, const std::string& extra) {
-  TLeCursor field(reinterpret_cast<const uint8_t*>(extra.data()), extra.size());
-  while (field.Remaining() >= 4) {
-    const uint16_t id = field.U16();
-    const uint16_t dataSize = field.U16();
-    if (dataSize > field.Remaining()) break;
-    TLeCursor block(reinterpret_cast<const uint8_t*>(field.Bytes(dataSize).data()), dataSize);
+  ForEachExtraBlock(extra, [&](uint16_t id, uint16_t dataSize, TLeCursor& block) {
     if (id == TZip64ExtraInfo::kHeaderId) {
       // Kept for the stored copy; the entry's own fields are not changed by it.
       localZip64_ = dataSize == TZip64ExtraInfo::kFullSize
@@ -135,7 +130,7 @@ void TUnZipper::ReadLocalExtraField(TFullZipFileEntry& entry, const std::string&
         entry.SetUTF8DiskFileName(utf8Name);
       }
     }
-  }
+  });
 }
 
 std::string TUnZipper::GetOutputFileName(const TFullZipFileEntry& entry) const {
