@@ -5,6 +5,7 @@
 #include "app/about_form.h"
 #include "app/game_folder_lookup.h"
 #include "install/install_command.h"
+#include "install/install_steps_win32.h"
 
 void TForm1::FormCreate(TForm&) { CestaEdit.SetText(LookUpGameFolder(CestaEdit.Text())); }
 
@@ -19,6 +20,7 @@ void TForm1::BCButton1Click(TControl&) {
 void TForm1::BitBtn1Click(TControl&) {
   std::vector<std::string> packages;
   for (int i = 0; i < FilesList.Count(); ++i) packages.push_back(FilesList.Item(i));
-  InstallCommand({CestaEdit.Text(), StartEdit.Text(), packages, Form1->Handle(),
-                  [this](bool busy) { SetCursor(busy ? TCursor::HourGlass : TCursor::Default); }});
+  Win32InstallSteps steps(Form1->Handle(),
+                          [this](bool busy) { SetCursor(busy ? TCursor::HourGlass : TCursor::Default); });
+  InstallCommand({CestaEdit.Text(), StartEdit.Text(), packages}, steps);
 }

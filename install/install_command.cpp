@@ -1,52 +1,55 @@
 #include "install/install_command.h"
 
-#include "install/current_directory.h"
-#include "install/environment.h"
-#include "install/folder_test.h"
-#include "install/message_dialog.h"
 #include "install/messages.h"
 #include "install/package_catalogue.h"
-#include "install/shell.h"
-#include "install/stage_packages.h"
-#include "zip/unzipper.h"
 
-void InstallCommand(const InstallWindow& window) {
+namespace {
+
+// The hourglass from step 4 to the end of the command, put back to the default on every way out of it, a
+// failure's included: a busy cursor over a window that waits for input is a plainly wrong state.
+class BusyCursor {
+public:
+  explicit BusyCursor(InstallSteps& steps) : steps_(steps) { steps_.SetBusyCursor(true); }
+  ~BusyCursor() { steps_.SetBusyCursor(false); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+  InstallSteps& steps_;
+};
+
+}  // namespace
+
+void InstallCommand(const InstallInputs& inputs, InstallSteps& steps) {
   // 1. The temp folder, read once for the staging and for the archive's path.
-  const std::string temp = TempFolderText(EnvironmentVariable);
+  const std::string temp = steps.TempFolder();
 
   // 2. Every package out of the executable, before the game folder is looked at.
-  StagePackages(temp, window.packages);
+  steps.StagePackages(temp, inputs.packages);
 
   // 3. A missing game folder ends the command with a warning; the staged files stay.
-  if (!DirectoryExists(window.gameFolder)) {
-    ShowWarningMessage(window.handle, kMissingFolderCaption, MissingFolderText(window.gameFolder));
+  if (!steps.FolderExists(inputs.gameFolder)) {
+    steps.ShowMessage(kMissingFolderCaption, MissingFolderText(inputs.gameFolder));
     return;
   }
 
   // 4. The hourglass until the command ends, however it ends.
-  const BusyCursor busy(window.setBusyCursor);
+  const BusyCursor busy(steps);
 
-  // 5. The first package's archive into the game folder; the reader is released before an error travels on,
-  //    and entries written before a failure stay.
-  {
-    TUnZipper zipper;
-    zipper.SetFileName(StagedPath(temp, window.packages.at(0)));
-    zipper.SetOutputPath(window.gameFolder);
-    zipper.Examine();
-    zipper.UnZipAllFiles();
-  }
+  // 5. The first package's archive into the game folder.
+  steps.Extract(StagedPath(temp, inputs.packages.at(0)), inputs.gameFolder);
 
   // 6. The script names its files relative to the game folder, so that becomes the current directory.
-  ChangeCurrentDirectory(window.gameFolder);
+  steps.ChangeCurrentDirectory(inputs.gameFolder);
 
   // 7. The script, found among the entries just extracted; it runs on its own, unwatched.
-  StartScript(window.handle, window.scriptName);
+  steps.StartScript(inputs.scriptName);
 
   // 8. Shown while the script's console is already open.
-  ShowWarningMessage(window.handle, kThanksCaption, kThanksText);
+  steps.ShowMessage(kThanksCaption, kThanksText);
 
   // 9. The publisher's page, set when the program was built.
-  OpenUrl(DORAR_PUBLISHER_URL);
+  steps.OpenWebPage(DORAR_PUBLISHER_URL);
 
   // 10. The default cursor returns as `busy` goes.
 }

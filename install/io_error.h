@@ -9,10 +9,6 @@
 class EInOutError : public Exception {
 public:
   explicit EInOutError(int mappedCode);
-  int ErrorCode() const { return code_; }
-
-private:
-  int code_;
 };
 
 int MappedIoErrorCode(unsigned long systemCode);

@@ -1,6 +1,8 @@
-// The texts of the two dialogs that the install command shows itself.
+// Every text that the installation puts in front of the player: its two dialogs, its errors, and the run-time's
+// texts for the I/O codes of the current-directory change.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 inline constexpr char kMissingFolderCaption[] = "Warging";
@@ -9,4 +11,69 @@ inline constexpr char kThanksText[] = "Thanks for Addons install - Dorar Addons"
 
 inline std::string MissingFolderText(const std::string& folder) {
   return "Directory " + folder + " not exist!";
+}
+
+inline std::string ResourceNotFoundText(const std::string& name) {
+  return "Resource \"" + name + "\" not found";
+}
+
+// The path as the staging copy built it, then the system's own text for the refusal.
+inline std::string StagedFileNotCreatedText(const std::string& path, const std::string& systemText) {
+  return "Unable to create file \"" + path + "\": " + systemText;
+}
+
+// The run-time's texts by its own code: first the I/O errors that the mapping of system codes can give, then the
+// faults that the run-time names itself (1 and the band from 200 to 236 with its four gaps).
+struct RunTimeErrorText {
+  int code;
+  const char* text;
+};
+inline constexpr RunTimeErrorText kRunTimeErrorTexts[] = {
+    {3, "Invalid filename"},
+    {4, "Too many open files"},
+    {5, "Access denied"},
+    {6, "Invalid file handle"},
+    {15, "Invalid drive specified"},
+    {101, "Disk Full"},
+    {1, "Out of memory"},
+    {200, "Division by zero"},
+    {201, "Range check error"},
+    {202, "Stack overflow"},
+    {203, "Out of memory"},
+    {204, "Invalid pointer operation"},
+    {205, "Floating point overflow"},
+    {206, "Floating point underflow"},
+    {207, "Invalid floating point operation"},
+    {208, "Overlay manager error"},
+    {210, "Object not initialized"},
+    {211, "Call to abstract method"},
+    {212, "Stream registration error"},
+    {214, "Bus error"},
+    {215, "Arithmetic overflow"},
+    {216, "Access violation"},
+    {217, "Control-C hit"},
+    {218, "Privileged instruction"},
+    {219, "Invalid typecast"},
+    {220, "Invalid variant typecast"},
+    {221, "Invalid variant operation"},
+    {222, "No variant method call dispatcher"},
+    {223, "Cannot create variant array"},
+    {224, "Variant does not contain an array"},
+    {225, "Variant array bounds error"},
+    {227, "Assertion failed"},
+    {228, "External exception"},
+    {229, "Safecall exception"},
+    {231, "Exception stack corrupted"},
+    {232, "Threads not supported"},
+    {233, "No widestring manager"},
+    {234, "Interface not supported"},
+    {235, "Missing resource"},
+    {236, "Invalid thread operation"},
+};
+
+// Any code without a text of its own: in decimal, at least three digits.
+inline std::string UnknownRunTimeErrorText(int code) {
+  char text[48];
+  std::snprintf(text, sizeof text, "Unknown Run-Time error : %3.3d", code);
+  return text;
 }

@@ -4,9 +4,16 @@
 
 #include <cstring>
 
+namespace {
+
+// RT_RCDATA's number: the macro itself is a wide name under UNICODE.
+constexpr WORD kRcDataType = 10;
+
+}  // namespace
+
 ResourceView::ResourceView(const std::string& name) {
-  // The one ANSI call of the staging copy: resource names are ASCII, and RT_RCDATA is wide under UNICODE.
-  HRSRC info = FindResourceA(nullptr, name.c_str(), MAKEINTRESOURCEA(10));
+  // The one ANSI call of the staging copy: resource names are ASCII.
+  HRSRC info = FindResourceA(nullptr, name.c_str(), MAKEINTRESOURCEA(kRcDataType));
   HGLOBAL loaded = info ? LoadResource(nullptr, info) : nullptr;
   if (!loaded) throw EResNotFound(name);
   size_ = SizeofResource(nullptr, info);

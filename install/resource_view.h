@@ -4,11 +4,12 @@
 #include <string>
 
 #include "install/chunked_copy.h"
+#include "install/messages.h"
 #include "zip/errors.h"
 
 class EResNotFound : public Exception {
 public:
-  explicit EResNotFound(const std::string& name) : Exception("Resource \"" + name + "\" not found") {}
+  explicit EResNotFound(const std::string& name) : Exception(ResourceNotFoundText(name)) {}
 };
 
 // A loaded resource lives as long as its module and needs no release; the view owns only its read position, so

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "install/messages.h"
 #include "install/system_error_text.h"
 #include "zip/errors.h"
 #include "zip/utf16.h"
@@ -11,7 +12,7 @@ StagedFile::StagedFile(const std::string& path)
                         FILE_ATTRIBUTE_NORMAL, nullptr)) {
   if (!file_) {
     const DWORD error = GetLastError();
-    throw EFCreateError("Unable to create file \"" + path + "\": " + SystemErrorText(error));
+    throw EFCreateError(StagedFileNotCreatedText(path, SystemErrorText(error)));
   }
 }
 

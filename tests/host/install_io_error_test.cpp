@@ -51,10 +51,8 @@ TEST(IoError, EveryFaultCodeHasAName) {
   }
 }
 
-TEST(IoError, ExceptionCarriesCodeAndText) {
-  const EInOutError error(5);
-  EXPECT_EQ(error.ErrorCode(), 5);
-  EXPECT_STREQ(error.what(), "Access denied");
+TEST(IoError, ExceptionCarriesTheMappedCodesText) {
+  EXPECT_STREQ(EInOutError(5).what(), "Access denied");
 }
 
 TEST(WithoutTrailingBackslashes, KeepsADriveRootWhole) {

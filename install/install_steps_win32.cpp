@@ -1,0 +1,45 @@
+#include "install/install_steps_win32.h"
+
+#include <utility>
+
+#include "install/current_directory.h"
+#include "install/environment.h"
+#include "install/folder_test.h"
+#include "install/message_dialog.h"
+#include "install/package_catalogue.h"
+#include "install/shell.h"
+#include "install/stage_packages.h"
+#include "zip/unzipper.h"
+
+Win32InstallSteps::Win32InstallSteps(HWND owner, CursorSetter setBusyCursor)
+    : owner_(owner), setBusyCursor_(std::move(setBusyCursor)) {}
+
+std::string Win32InstallSteps::TempFolder() { return TempFolderText(EnvironmentVariable); }
+
+void Win32InstallSteps::StagePackages(const std::string& tempFolder, const std::vector<std::string>& packages) {
+  ::StagePackages(tempFolder, packages);
+}
+
+bool Win32InstallSteps::FolderExists(const std::string& folder) { return DirectoryExists(folder); }
+
+void Win32InstallSteps::ShowMessage(const std::string& caption, const std::string& text) {
+  ShowWarningMessage(owner_, caption, text);
+}
+
+void Win32InstallSteps::SetBusyCursor(bool busy) { setBusyCursor_(busy); }
+
+void Win32InstallSteps::Extract(const std::string& archive, const std::string& folder) {
+  // Only the names are set; everything else keeps the reader's defaults. The reader goes before an error
+  // travels on.
+  TUnZipper zipper;
+  zipper.SetFileName(archive);
+  zipper.SetOutputPath(folder);
+  zipper.Examine();
+  zipper.UnZipAllFiles();
+}
+
+void Win32InstallSteps::ChangeCurrentDirectory(const std::string& folder) { ::ChangeCurrentDirectory(folder); }
+
+void Win32InstallSteps::StartScript(const std::string& scriptName) { ::StartScript(owner_, scriptName); }
+
+void Win32InstallSteps::OpenWebPage(const std::string& url) { OpenUrl(url); }

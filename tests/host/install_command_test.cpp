@@ -1,0 +1,227 @@
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "install/install_command.h"
+#include "install/io_error.h"
+#include "install/messages.h"
+#include "install/package_catalogue.h"
+#include "zip/errors.h"
+#include "zip/messages.h"
+
+namespace {
+
+enum class Fault { kNone, kStaging, kExtraction, kCurrentDirectory };
+
+// Stands in for the platform: a few folders and a current directory that relative texts resolve against, one
+// step that fails on request, and every call written down as one line.
+class RecordingSteps : public InstallSteps {
+public:
+  RecordingSteps(std::string temp, Fault fault) : temp_(std::move(temp)), fault_(fault) {}
+
+  std::string TempFolder() override {
+    log.push_back("TempFolder");
+    return temp_;
+  }
+  void StagePackages(const std::string& tempFolder, const std::vector<std::string>& packages) override {
+    std::string line = "StagePackages " + tempFolder + " [";
+    for (const std::string& item : packages) line += (&item == &packages.front() ? "" : ", ") + item;
+    log.push_back(line + "]");
+    if (fault_ == Fault::kStaging) {
+      throw EFCreateError(StagedFileNotCreatedText(StagedPath(tempFolder, packages.front()), "Access is denied."));
+    }
+  }
+  bool FolderExists(const std::string& folder) override {
+    log.push_back("FolderExists " + folder);
+    return !folder.empty() && kFolders.count(Resolved(folder)) != 0;
+  }
+  void ShowMessage(const std::string& caption, const std::string& text) override {
+    log.push_back("ShowMessage " + caption + " | " + text);
+  }
+  void SetBusyCursor(bool busy) override {
+    log.push_back(busy ? "Cursor busy" : "Cursor default");
+    this->busy = busy;
+  }
+  void Extract(const std::string& archive, const std::string& folder) override {
+    log.push_back("Extract " + archive + " to " + folder);
+    if (fault_ == Fault::kExtraction) throw EZipError(zip_messages::InvalidCrc("LOGO_LRG_XXX.big"));
+  }
+  void ChangeCurrentDirectory(const std::string& folder) override {
+    log.push_back("ChangeCurrentDirectory " + folder);
+    if (fault_ == Fault::kCurrentDirectory) throw EInOutError(MappedIoErrorCode(32));  // a sharing violation
+    current_ = Resolved(folder);
+  }
+  void StartScript(const std::string& scriptName) override { log.push_back("StartScript " + scriptName); }
+  void OpenWebPage(const std::string& url) override { log.push_back("OpenWebPage " + url); }
+
+  std::vector<std::string> log;
+  bool busy = false;
+
+private:
+  inline static const std::set<std::string> kFolders = {"C:\\Games", "C:\\Games\\NHL 09"};
+
+  // Absolute texts start at a drive; trailing backslashes do not count.
+  std::string Resolved(std::string folder) const {
+    if (folder.size() < 2 || folder[1] != ':') folder = current_ + "\\" + folder;
+    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    return folder;
+  }
+
+  std::string temp_;
+  Fault fault_;
+  std::string current_ = "C:\\Games";
+};
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> lines;
+  for (const auto& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+  return lines;
+}
+
+const std::vector<std::string> kCompleteRun = {
+    R"(TempFolder)",
+    R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
+    R"(FolderExists C:\Games\NHL 09)",
+    R"(Cursor busy)",
+    R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)",
+    R"(ChangeCurrentDirectory C:\Games\NHL 09)",
+    R"(StartScript .Install_Veda.bat)",
+    R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
+    "OpenWebPage " DORAR_PUBLISHER_URL,
+    R"(Cursor default)",
+};
+
+TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
+  const struct {
+    const char* fault;
+    std::string temp;
+    InstallInputs inputs;
+    Fault failing;
+    int runs;
+    std::vector<std::string> log;
+    std::string error;  // empty: the command ends without one
+  } cases[] = {
+      {"a step left out or out of order, the thanks without the hourglass",
+       R"(C:\Temp\)", {R"(C:\Games\NHL 09)", ".Install_Veda.bat", {"Dadi21_22.zip"}}, Fault::kNone, 1,
+       kCompleteRun, ""},
+      {"the folder tested before the staging, or the hourglass set for the warning",
+       R"(C:\Temp\)", {R"(C:\Games\Missing)", ".Install_Veda.bat", {"Dadi21_22.zip"}}, Fault::kNone, 1,
+       {R"(TempFolder)",
+        R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
+        R"(FolderExists C:\Games\Missing)",
+        R"(ShowMessage Warging | Directory C:\Games\Missing not exist!)"},
+       ""},
+      {"an empty folder text skipped before the staging or dropped from the warning",
+       R"(C:\Temp\)", {"", ".Install_Veda.bat", {"Dadi21_22.zip"}}, Fault::kNone, 1,
+       {R"(TempFolder)",
+        R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
+        R"(FolderExists )",
+        R"(ShowMessage Warging | Directory  not exist!)"},
+       ""},
+      {"a staging failure swallowed, or the cursor touched before it",
+       R"(C:\Temp\)", {R"(C:\Games\NHL 09)", ".Install_Veda.bat", {"Dadi21_22.zip"}}, Fault::kStaging, 1,
+       {R"(TempFolder)",
+        R"(StagePackages C:\Temp\ [Dadi21_22.zip])"},
+       R"(Unable to create file "C:\Temp\\Dadi21_22.zip": Access is denied.)"},
+      {"steps after a failed extraction, or the hourglass left over the idle window",
+       R"(C:\Temp\)", {R"(C:\Games\NHL 09)", ".Install_Veda.bat", {"Dadi21_22.zip"}}, Fault::kExtraction, 1,
+       {R"(TempFolder)",
+        R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
+        R"(FolderExists C:\Games\NHL 09)",
+        R"(Cursor busy)",
+        R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)",
+        R"(Cursor default)"},
+       "Invalid CRC checksum while unzipping LOGO_LRG_XXX.big."},
+      {"the script started from a folder that did not become current",
+       R"(C:\Temp\)", {R"(C:\Games\NHL 09)", ".Install_Veda.bat", {"Dadi21_22.zip"}}, Fault::kCurrentDirectory, 1,
+       {R"(TempFolder)",
+        R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
+        R"(FolderExists C:\Games\NHL 09)",
+        R"(Cursor busy)",
+        R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)",
+        R"(ChangeCurrentDirectory C:\Games\NHL 09)",
+        R"(Cursor default)"},
+       "Access denied"},
+      {"trailing backslashes trimmed by the command rather than where the directory changes",
+       R"(C:\Temp\)", {R"(C:\Games\NHL 09\)", ".Install_Veda.bat", {"Dadi21_22.zip"}}, Fault::kNone, 1,
+       {R"(TempFolder)",
+        R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
+        R"(FolderExists C:\Games\NHL 09\)",
+        R"(Cursor busy)",
+        R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09\)",
+        R"(ChangeCurrentDirectory C:\Games\NHL 09\)",
+        R"(StartScript .Install_Veda.bat)",
+        R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
+        "OpenWebPage " DORAR_PUBLISHER_URL,
+        R"(Cursor default)"},
+       ""},
+      {"a relative folder resolved once instead of against the directory that the first run made current",
+       R"(C:\Temp\)", {"NHL 09", ".Install_Veda.bat", {"Dadi21_22.zip"}}, Fault::kNone, 2,
+       {R"(TempFolder)",
+        R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
+        R"(FolderExists NHL 09)",
+        R"(Cursor busy)",
+        R"(Extract C:\Temp\\Dadi21_22.zip to NHL 09)",
+        R"(ChangeCurrentDirectory NHL 09)",
+        R"(StartScript .Install_Veda.bat)",
+        R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
+        "OpenWebPage " DORAR_PUBLISHER_URL,
+        R"(Cursor default)",
+        R"(TempFolder)",
+        R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
+        R"(FolderExists NHL 09)",
+        R"(ShowMessage Warging | Directory NHL 09 not exist!)"},
+       ""},
+      {"a second OK that skips a step, the script's start among them",
+       R"(C:\Temp\)", {R"(C:\Games\NHL 09)", ".Install_Veda.bat", {"Dadi21_22.zip"}}, Fault::kNone, 2,
+       Joined({kCompleteRun, kCompleteRun}), ""},
+      {"a package left out of the staging, or one other than the first extracted",
+       R"(C:\Temp\)", {R"(C:\Games\NHL 09)", ".Install_Veda.bat", {"Dadi21_22.zip", "Other.zip"}}, Fault::kNone,
+       1,
+       {R"(TempFolder)",
+        R"(StagePackages C:\Temp\ [Dadi21_22.zip, Other.zip])",
+        R"(FolderExists C:\Games\NHL 09)",
+        R"(Cursor busy)",
+        R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)",
+        R"(ChangeCurrentDirectory C:\Games\NHL 09)",
+        R"(StartScript .Install_Veda.bat)",
+        R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
+        "OpenWebPage " DORAR_PUBLISHER_URL,
+        R"(Cursor default)"},
+       ""},
+      {"the temp folder read again, or an empty one replaced, instead of the drive's root",
+       "", {R"(C:\Games\NHL 09)", "missing.bat", {"Dadi21_22.zip"}}, Fault::kNone, 1,
+       {R"(TempFolder)",
+        R"(StagePackages  [Dadi21_22.zip])",
+        R"(FolderExists C:\Games\NHL 09)",
+        R"(Cursor busy)",
+        R"(Extract \Dadi21_22.zip to C:\Games\NHL 09)",
+        R"(ChangeCurrentDirectory C:\Games\NHL 09)",
+        R"(StartScript missing.bat)",
+        R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
+        "OpenWebPage " DORAR_PUBLISHER_URL,
+        R"(Cursor default)"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    RecordingSteps steps(c.temp, c.failing);
+    std::string error;
+    for (int run = 0; run < c.runs; ++run) {
+      try {
+        InstallCommand(c.inputs, steps);
+      } catch (const Exception& failure) {
+        error = failure.what();
+      }
+    }
+    EXPECT_EQ(steps.log, c.log);
+    EXPECT_EQ(error, c.error);
+    EXPECT_FALSE(steps.busy) << "no way out of the command leaves the hourglass";
+  }
+}
+
+}  // namespace
