@@ -1,9 +1,11 @@
 #include "app/about_form.h"
 
+#include "app/control_ids.h"
 #include "app/wic_image.h"
 #include "resources/resource_ids.h"
 
 #include <string_view>
+#include <tuple>
 
 TDUvavarorForm* DUvavarorForm = nullptr;
 
@@ -12,29 +14,21 @@ namespace {
 // Sizeable, at its designed place rather than centred.
 constexpr FormFrame kFrame{L"TDUvavarorForm", "About Addons", 1096, 536, WS_OVERLAPPEDWINDOW, false, {256, 145}};
 
-// The components in creation order, which is also the tab order. Both keep their place and size when the window
-// is resized.
-struct ComponentRow {
-  const char* name;
-  TControl& (*member)(TDUvavarorForm& form);
-  ControlSettings settings;  // bounds as left, top, right, bottom
-};
+using namespace about_ids;
 
-const ComponentRow kComponents[] = {
-    {"RichMemo1", [](TDUvavarorForm& f) -> TControl& { return f.RichMemo1; }, {{8, 8, 1080, 474}, true, true, ""}},
-    {"BitBtn1", [](TDUvavarorForm& f) -> TControl& { return f.BitBtn1; }, {{480, 488, 555, 518}, true, true, ""}},
+// The components in creation order, which is also the tab order: member, id, left, top, width x height,
+// visible, tab stop, the kind's settings. Both keep their place and size when the window is resized.
+const std::tuple kComponents{
+    ComponentRow{&TDUvavarorForm::RichMemo1, kRichMemo1, {8, 8, 1072, 466}, true, true, {}},
+    ComponentRow{&TDUvavarorForm::BitBtn1, kBitBtn1, {480, 488, 75, 30}, true, true, {TBitBtnKind::Close}},
 };
-
-// Above the dialog manager's IDOK and IDCANCEL, so that Escape finds no button.
-constexpr int kFirstControlId = 100;
 
 }  // namespace
 
 TDUvavarorForm::TDUvavarorForm() : TForm(kFrame) {}
 
 void TDUvavarorForm::CreateComponents() {
-  int id = kFirstControlId;
-  for (const ComponentRow& row : kComponents) row.member(*this).Create(*this, id++, row.settings);
+  CreateFromTable(*this, kComponents);
 }
 
 LRESULT TDUvavarorForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -11,7 +11,7 @@ public:
   TDUvavarorForm();
 
   TRichMemo RichMemo1;
-  TBitBtn BitBtn1{TBitBtnKind::Close};
+  TBitBtn BitBtn1;
 
 protected:
   void CreateComponents() override;

@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/error_boundary.h"
 #include "app/error_box.h"
 #include "app/error_text.h"
 #include "zip/utf16.h"
@@ -39,6 +40,7 @@ void TApplication::Initialize() {
   title_ = ExecutableTitle();
   icon_ = LoadMainIcon(SM_CXICON);
   smallIcon_ = LoadMainIcon(SM_CXSMICON);
+  SetErrorHandler([](const std::exception& error) { Application.HandleException(error); });
 }
 
 void TApplication::DestroyForms() {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-class TApplication {
+class TApplication : public FormHost {
 public:
   // Title from the executable's file name, icon from the resource "MAINICON". From here on failures can be
-  // shown in the error box.
+  // shown in the error box: it becomes the handler of the error boundary.
   void Initialize();
 
   // Allocates a window, points the caller's reference at it before it is built, then builds it; the
@@ -25,26 +25,25 @@ public:
     reference = form.get();
     forms_.push_back(std::move(form));
     if (!mainForm_) mainForm_ = reference;
-    reference->Create();
+    reference->Create(*this);
   }
 
   // Shows the main window and serves messages until Terminate.
   void Run();
   // Ends the loop after the pass that is running.
-  void Terminate() { terminated_ = true; }
-  bool Terminated() const { return terminated_; }
+  void Terminate() override { terminated_ = true; }
+  bool Terminated() const override { return terminated_; }
 
   // Waits for the next message and serves it; modal windows run their own loops with this.
-  void HandleMessage();
+  void HandleMessage() override;
 
   // The error box for a failure: OK, Escape and closing go on, Abort ends the program with exit code 0, and a
   // failure while a box is open ends it at once with exit code 0.
   void HandleException(const std::exception& error);
 
-  const std::string& Title() const { return title_; }
-  HICON Icon() const { return icon_; }
-  HICON SmallIcon() const { return smallIcon_; }
-  TForm* MainForm() const { return mainForm_; }
+  HICON Icon() const override { return icon_; }
+  HICON SmallIcon() const override { return smallIcon_; }
+  TForm* MainForm() const override { return mainForm_; }
 
   // Destroys the windows, the main one last; the destructor does it too, but COM must still be up for the
   // rich edit's pictures when they go, so the main routine calls this before it ends COM.

@@ -1,6 +1,5 @@
 #include "app/bc_button.h"
 
-#include "app/form.h"
 #include "zip/utf16.h"
 
 #include <windowsx.h>
@@ -40,9 +39,9 @@ DibSection CreateDib(int width, int height) {
 
 }  // namespace
 
-void TBCButton::Create(TForm& form, int id, const ControlSettings& settings) {
+void TBCButton::Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings) {
   RegisterWindowClass(kClassName, 0, nullptr);
-  CreateChild(form, id, settings, kClassName, 0);
+  CreateChild(form, placement, settings.caption, kClassName, 0);
   font_ = CaptionFont(form.Font());
 }
 

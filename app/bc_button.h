@@ -7,7 +7,11 @@
 
 class TBCButton : public TControl {
 public:
-  void Create(TForm& form, int id, const ControlSettings& settings) override;
+  struct Settings {
+    const char* caption;
+  };
+
+  void Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings);
 
   TNotifyEvent OnClick;
 

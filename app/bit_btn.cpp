@@ -1,6 +1,5 @@
 #include "app/bit_btn.h"
 
-#include "app/form.h"
 #include "app/wic_image.h"
 #include "resources/resource_ids.h"
 #include "zip/utf16.h"
@@ -29,22 +28,19 @@ const KindLook& LookOf(TBitBtnKind kind) {
 
 }  // namespace
 
-TBitBtn::TBitBtn(TBitBtnKind kind) : kind_(kind), modalResult_(LookOf(kind).modalResult) {}
-
-void TBitBtn::Create(TForm& form, int id, const ControlSettings& settings) {
+void TBitBtn::Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings) {
+  kind_ = settings.kind;
   glyph_ = PictureBitmap(DecodePicture(RcDataResource(LookOf(kind_).glyphId)));
-  ControlSettings own = settings;
-  own.text = LookOf(kind_).caption;
   // BS_NOTIFY: focus changes move the default frame between buttons, so both need repainting.
-  CreateChild(form, id, own, L"BUTTON", BS_OWNERDRAW | BS_NOTIFY);
+  CreateChild(form, placement, LookOf(kind_).caption, L"BUTTON", BS_OWNERDRAW | BS_NOTIFY);
 }
 
 void TBitBtn::Click() {
-  if (kind_ == TBitBtnKind::Close && (modalResult_ == mrNone || (modalResult_ == mrClose && !Form().Modal()))) {
+  if (kind_ == TBitBtnKind::Close && !Form().Modal()) {
     Form().Close();
     return;
   }
-  if (modalResult_ != mrNone) Form().SetModalResult(modalResult_);
+  Form().SetModalResult(LookOf(kind_).modalResult);
   if (OnClick) OnClick(*this);
 }
 

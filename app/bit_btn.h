@@ -9,10 +9,11 @@ enum class TBitBtnKind { Ok, Close };
 
 class TBitBtn : public TControl {
 public:
-  explicit TBitBtn(TBitBtnKind kind);
+  struct Settings {
+    TBitBtnKind kind;  // decides the caption, the glyph and the modal result
+  };
 
-  // The row's text is not used: the kind decides the caption.
-  void Create(TForm& form, int id, const ControlSettings& settings) override;
+  void Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings);
   void Notify(WORD code) override;
   void DrawItem(const DRAWITEMSTRUCT& item) override;
   bool IsPushButton() const override { return true; }
@@ -21,11 +22,9 @@ public:
   // sets its window's modal result, then runs OnClick.
   void Click();
 
-  int ModalResult() const { return modalResult_; }
   TNotifyEvent OnClick;
 
 private:
-  TBitBtnKind kind_;
-  int modalResult_;
+  TBitBtnKind kind_ = TBitBtnKind::Ok;
   Bitmap glyph_;
 };

@@ -1,13 +1,13 @@
 #include "app/control.h"
 
-#include "app/form.h"
-
-void TControl::CreateChild(TForm& form, int id, const ControlSettings& settings, const wchar_t* className,
-                           DWORD style, DWORD exStyle) {
+void TControl::CreateChild(ParentForm& form, const ControlPlacement& placement, const char* text,
+                           const wchar_t* className, DWORD style, DWORD exStyle) {
   form_ = &form;
   style |= WS_CHILD;
-  if (settings.visible) style |= WS_VISIBLE;
-  if (settings.tabStop) style |= WS_TABSTOP;
-  CreateHandle(exStyle, className, settings.text, style, settings.bounds, form.Handle(), id);
+  if (placement.visible) style |= WS_VISIBLE;
+  if (placement.tabStop) style |= WS_TABSTOP;
+  const Bounds& at = placement.bounds;
+  CreateHandle(exStyle, className, text, style, {at.left, at.top, at.left + at.width, at.top + at.height},
+               form.Handle(), placement.id);
   SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form.Font()), FALSE);
 }

@@ -1,5 +1,5 @@
 #include "app/edit.h"
 
-void TEdit::Create(TForm& form, int id, const ControlSettings& settings) {
-  CreateChild(form, id, settings, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+void TEdit::Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings) {
+  CreateChild(form, placement, settings.text, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
 }

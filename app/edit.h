@@ -5,5 +5,9 @@
 
 class TEdit : public TControl {
 public:
-  void Create(TForm& form, int id, const ControlSettings& settings) override;
+  struct Settings {
+    const char* text;  // the initial text
+  };
+
+  void Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings);
 };

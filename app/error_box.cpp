@@ -1,8 +1,10 @@
 #include "app/error_box.h"
 
-#include "app/application.h"
+#include "app/control_ids.h"
 #include "app/dialog_template.h"
+#include "app/error_boundary.h"
 #include "app/gdi.h"
+#include "app/messages.h"
 #include "zip/utf16.h"
 
 #include <algorithm>
@@ -12,8 +14,8 @@ namespace {
 
 constexpr WORD kButtonClass = 0x0080;
 constexpr WORD kStaticClass = 0x0082;
-constexpr WORD kIconId = 100;
-constexpr WORD kTextId = 101;
+constexpr WORD kIconId = error_box_ids::kIcon;
+constexpr WORD kTextId = error_box_ids::kText;
 
 // Long lines wrap at this width in dialog units, about half a 1024-pixel screen.
 constexpr int kMaxTextWidth = 280;
@@ -90,7 +92,7 @@ INT_PTR CALLBACK ErrorBoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPA
         return TRUE;
     }
   } catch (const std::exception& error) {
-    Application.HandleException(error);
+    ReportError(error);
   }
   return FALSE;
 }
@@ -101,8 +103,8 @@ ErrorBoxChoice ShowErrorBox(HWND owner, const std::string& caption, const std::s
   DialogTemplate box(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, Utf8ToUtf16(caption), 200, 80);
   box.AddControl(kStaticClass, kIconId, SS_ICON, L"");
   box.AddControl(kStaticClass, kTextId, SS_LEFT | SS_NOPREFIX, Utf8ToUtf16(text));
-  box.AddControl(kButtonClass, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, L"&OK");
-  box.AddControl(kButtonClass, IDABORT, BS_PUSHBUTTON | WS_TABSTOP, L"Abort");
+  box.AddControl(kButtonClass, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, Utf8ToUtf16(app_messages::kErrorBoxOk));
+  box.AddControl(kButtonClass, IDABORT, BS_PUSHBUTTON | WS_TABSTOP, Utf8ToUtf16(app_messages::kErrorBoxAbort));
   const INT_PTR result =
       DialogBoxIndirectParamW(GetModuleHandleW(nullptr), box.Get(), owner, ErrorBoxProcedure, 0);
   return result == IDABORT ? ErrorBoxChoice::Abort : ErrorBoxChoice::GoOn;

@@ -1,7 +1,6 @@
 #include "app/form.h"
 
-#include "app/application.h"
-#include "app/control.h"
+#include "app/error_boundary.h"
 
 #include <exception>
 
@@ -28,7 +27,8 @@ bool MouseIsOver(HWND window) {
 
 }  // namespace
 
-void TForm::Create() {
+void TForm::Create(FormHost& host) {
+  host_ = &host;
   RegisterWindowClass(frame_.className, CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   RECT outer{0, 0, frame_.clientWidth, frame_.clientHeight};
   AdjustWindowRectEx(&outer, frame_.style, FALSE, 0);
@@ -36,15 +36,15 @@ void TForm::Create() {
                     frame_.position.y + outer.bottom - outer.top};
   font_ = CreateDefaultFont();
   CreateHandle(0, frame_.className, frame_.caption, frame_.style, bounds, nullptr, 0);
-  SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Application.Icon()));
-  SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Application.SmallIcon()));
+  SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(host.Icon()));
+  SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(host.SmallIcon()));
 
   CreateComponents();
   if (OnCreate) {
     try {
       OnCreate(*this);
     } catch (const std::exception& error) {
-      Application.HandleException(error);
+      ReportError(error);
     }
   }
   ScaleLayout(kDesignDpi, ScreenDpi());
@@ -72,21 +72,21 @@ void TForm::Hide() {
 void TForm::Close() {
   if (modal_) {
     modalResult_ = mrCancel;
-  } else if (Application.MainForm() == this) {
-    Application.Terminate();
+  } else if (host_->MainForm() == this) {
+    host_->Terminate();
   } else {
     Hide();
   }
 }
 
 int TForm::ShowModal() {
-  TForm* mainForm = Application.MainForm();
+  TForm* mainForm = host_->MainForm();
   const bool disableMain = mainForm && mainForm != this && IsWindowEnabled(mainForm->Handle());
   if (disableMain) EnableWindow(mainForm->Handle(), FALSE);
   modal_ = true;
   modalResult_ = mrNone;
   Show();
-  while (modalResult_ == mrNone && !Application.Terminated()) Application.HandleMessage();
+  while (modalResult_ == mrNone && !host_->Terminated()) host_->HandleMessage();
   modal_ = false;
   // The main window must be enabled again before this one hides, or the system activates some other program.
   if (disableMain) EnableWindow(mainForm->Handle(), TRUE);

@@ -1,6 +1,9 @@
 #include "app/form1.h"
 
+#include "app/control_ids.h"
 #include "resources/resource_ids.h"
+
+#include <tuple>
 
 TForm1* Form1 = nullptr;
 
@@ -10,36 +13,26 @@ constexpr FormFrame kFrame{
     L"TForm1", "2. DORAR VEDA 2021-2022", 599, 235, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
     true, {412, 176}};
 
-// The components in creation order. Among the focusable ones this is also the tab order: FilesList, BitBtn1,
-// BitBtn2, CestaEdit, StartEdit; the hidden two are never reached, so Tab cycles OK, Close, the folder edit.
-struct ComponentRow {
-  const char* name;
-  TControl& (*member)(TForm1& form);
-  ControlSettings settings;  // bounds as left, top, right, bottom
-};
+using namespace form1_ids;
 
-const ComponentRow kComponents[] = {
-    {"FilesList", [](TForm1& f) -> TControl& { return f.FilesList; }, {{288, 152, 388, 232}, false, true, ""}},
-    {"Image1", [](TForm1& f) -> TControl& { return f.Image1; }, {{16, 16, 116, 116}, true, false, ""}},
-    {"BitBtn1", [](TForm1& f) -> TControl& { return f.BitBtn1; }, {{88, 184, 163, 214}, true, true, ""}},
-    {"BitBtn2", [](TForm1& f) -> TControl& { return f.BitBtn2; }, {{445, 184, 520, 214}, true, true, ""}},
-    {"Label1", [](TForm1& f) -> TControl& { return f.Label1; }, {{56, 143, 74, 158}, true, false, "Dir:"}},
-    {"CestaEdit", [](TForm1& f) -> TControl& { return f.CestaEdit; },
-     {{88, 136, 520, 159}, true, true, "H:\\Origin\\NHL 09"}},
-    {"SpeedButton1", [](TForm1& f) -> TControl& { return f.SpeedButton1; }, {{528, 136, 551, 158}, true, false, ""}},
-    {"StartEdit", [](TForm1& f) -> TControl& { return f.StartEdit; },
-     {{200, 192, 432, 215}, false, true, ".Install_Veda.bat"}},
-    {"BCButton1", [](TForm1& f) -> TControl& { return f.BCButton1; },
-     {{128, 16, 551, 116}, true, false, "About Dorar Addons"}},
+// The components in creation order: member, id, left, top, width x height, visible, tab stop, the kind's
+// settings. Among the focusable ones this is also the tab order: FilesList, BitBtn1, BitBtn2, CestaEdit,
+// StartEdit; the hidden two are never reached, so Tab cycles OK, Close, the folder edit.
+const std::tuple kComponents{
+    ComponentRow{&TForm1::FilesList, kFilesList, {288, 152, 100, 80}, false, true, {{"Dadi21_22.zip"}, 15}},
+    ComponentRow{&TForm1::Image1, kImage1, {16, 16, 100, 100}, true, false, {IDR_PACK_PICTURE}},
+    ComponentRow{&TForm1::BitBtn1, kBitBtn1, {88, 184, 75, 30}, true, true, {TBitBtnKind::Ok}},
+    ComponentRow{&TForm1::BitBtn2, kBitBtn2, {445, 184, 75, 30}, true, true, {TBitBtnKind::Close}},
+    ComponentRow{&TForm1::Label1, kLabel1, {56, 143, 18, 15}, true, false, {"Dir:"}},
+    ComponentRow{&TForm1::CestaEdit, kCestaEdit, {88, 136, 432, 23}, true, true, {"H:\\Origin\\NHL 09"}},
+    ComponentRow{&TForm1::SpeedButton1, kSpeedButton1, {528, 136, 23, 22}, true, false, {IDB_FOLDER_TREE}},
+    ComponentRow{&TForm1::StartEdit, kStartEdit, {200, 192, 232, 23}, false, true, {".Install_Veda.bat"}},
+    ComponentRow{&TForm1::BCButton1, kBCButton1, {128, 16, 423, 100}, true, false, {"About Dorar Addons"}},
 };
-
-// Control identifiers start above the dialog manager's IDOK and IDCANCEL, so that Escape finds no button.
-constexpr int kFirstControlId = 100;
 
 }  // namespace
 
-TForm1::TForm1()
-    : TForm(kFrame), Image1(IDR_PACK_PICTURE), FilesList({"Dadi21_22.zip"}, 15), SpeedButton1(IDB_FOLDER_TREE) {
+TForm1::TForm1() : TForm(kFrame) {
   OnCreate = [this](TForm& sender) { FormCreate(sender); };
   BCButton1.OnClick = [this](TControl& sender) { BCButton1Click(sender); };
   BitBtn1.OnClick = [this](TControl& sender) { BitBtn1Click(sender); };
@@ -48,8 +41,7 @@ TForm1::TForm1()
 }
 
 void TForm1::CreateComponents() {
-  int id = kFirstControlId;
-  for (const ComponentRow& row : kComponents) row.member(*this).Create(*this, id++, row.settings);
+  CreateFromTable(*this, kComponents);
   SetDefaultButton(&BitBtn1);
 }
 

@@ -17,8 +17,8 @@ public:
   TForm1();
 
   TBCButton BCButton1;
-  TBitBtn BitBtn1{TBitBtnKind::Ok};
-  TBitBtn BitBtn2{TBitBtnKind::Close};
+  TBitBtn BitBtn1;
+  TBitBtn BitBtn2;
   TEdit CestaEdit;
   TEdit StartEdit;
   TImage Image1;

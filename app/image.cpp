@@ -8,9 +8,10 @@ constexpr wchar_t kClassName[] = L"TImage";
 
 }  // namespace
 
-void TImage::Create(TForm& form, int id, const ControlSettings& settings) {
+void TImage::Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings) {
+  pictureId_ = settings.pictureId;
   RegisterWindowClass(kClassName, 0, nullptr);
-  CreateChild(form, id, settings, kClassName, 0);
+  CreateChild(form, placement, "", kClassName, 0);
   Render();
 }
 

@@ -6,9 +6,11 @@
 
 class TImage : public TControl {
 public:
-  explicit TImage(int pictureId) : pictureId_(pictureId) {}
+  struct Settings {
+    int pictureId;  // an RCDATA resource
+  };
 
-  void Create(TForm& form, int id, const ControlSettings& settings) override;
+  void Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings);
 
 protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -17,7 +19,7 @@ private:
   // Decodes the picture at the box's present size; the box's size only changes with the density scaling.
   void Render();
 
-  int pictureId_;
+  int pictureId_ = 0;
   Bitmap rendered_;
   SIZE renderedSize_{};
 };

@@ -1,13 +1,12 @@
 #include "app/label.h"
 
-#include "app/form.h"
 #include "app/gdi.h"
 #include "zip/utf16.h"
 
 #include <string>
 
-void TLabel::Create(TForm& form, int id, const ControlSettings& settings) {
-  CreateChild(form, id, settings, L"STATIC", SS_LEFT);
+void TLabel::Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings) {
+  CreateChild(form, placement, settings.text, L"STATIC", SS_LEFT);
   AdjustSize();
 }
 

@@ -5,6 +5,10 @@
 
 class TLabel : public TControl {
 public:
-  void Create(TForm& form, int id, const ControlSettings& settings) override;
+  struct Settings {
+    const char* text;
+  };
+
+  void Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings);
   void AdjustSize() override;
 };

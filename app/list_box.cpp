@@ -2,10 +2,10 @@
 
 #include "zip/utf16.h"
 
-void TListBox::Create(TForm& form, int id, const ControlSettings& settings) {
-  CreateChild(form, id, settings, L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE);
-  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, itemHeight_);
-  for (const std::string& item : items_)
+void TListBox::Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings) {
+  CreateChild(form, placement, "", L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE);
+  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, settings.itemHeight);
+  for (const std::string& item : settings.items)
     SendMessageW(Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToUtf16(item).c_str()));
 }
 

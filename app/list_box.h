@@ -8,17 +8,16 @@
 
 class TListBox : public TControl {
 public:
-  TListBox(std::vector<std::string> items, int itemHeight) : items_(std::move(items)), itemHeight_(itemHeight) {}
+  struct Settings {
+    std::vector<std::string> items;  // the design items, put into the control at creation
+    int itemHeight;
+  };
 
-  void Create(TForm& form, int id, const ControlSettings& settings) override;
+  void Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings);
   void Notify(WORD code) override;
 
   int Count() const;
   std::string Item(int index) const;
 
   TNotifyEvent OnClick;
-
-private:
-  std::vector<std::string> items_;  // the design items, put into the control at creation
-  int itemHeight_;
 };

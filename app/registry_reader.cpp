@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/game_folder.h"
+#include "app/messages.h"
 #include "zip/utf16.h"
 
 RegistryKey::~RegistryKey() {
@@ -33,13 +34,13 @@ std::string TRegistryReader::ReadString(const std::string& valueName) const {
   if (RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
   if (size == 0) return {};
   if (type != REG_SZ && type != REG_EXPAND_SZ) {
-    throw ERegistryException("Invalid registry data type: \"" + valueName + "\"");
+    throw ERegistryException(app_messages::InvalidRegistryDataType(valueName));
   }
   std::wstring units(RegistryTextUnits(size), L'\0');
   DWORD read = static_cast<DWORD>(units.size() * sizeof(wchar_t));
   if (RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(units.data()), &read) !=
       ERROR_SUCCESS) {
-    throw ERegistryException("Failed to get data for value \"" + valueName + "\"");
+    throw ERegistryException(app_messages::RegistryDataNotRead(valueName));
   }
   units.resize(RegistryTextUnits(read));
   return Utf16ToUtf8(WithoutTerminatingZero(std::wstring_view(units)));

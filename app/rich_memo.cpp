@@ -1,5 +1,6 @@
 #include "app/rich_memo.h"
 
+#include "app/messages.h"
 #include "app/rtf_pictures.h"
 #include "app/wic_image.h"
 
@@ -20,7 +21,7 @@ constexpr LPARAM kNoTextLimit = 0x7FFFFFFE;
 // may exist until the very last moment.
 void LoadRichEditLibrary() {
   static const HMODULE library = LoadLibraryW(L"msftedit.dll");
-  if (!library) throw Exception("Unable to load the rich edit library msftedit.dll");
+  if (!library) throw Exception(app_messages::RichEditNotLoaded());
 }
 
 // Wine's rich edit draws no PNG pictures (see app/rtf_pictures.h); Windows' own draws them as stored.
@@ -66,10 +67,10 @@ DWORD CALLBACK ReadRtf(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* read) n
 
 }  // namespace
 
-void TRichMemo::Create(TForm& form, int id, const ControlSettings& settings) {
+void TRichMemo::Create(ParentForm& form, const ControlPlacement& placement, const Settings&) {
   LoadRichEditLibrary();
   // No ES_DISABLENOSCROLL: the scroll bar shows only when needed. No WS_HSCROLL or ES_AUTOHSCROLL: lines wrap.
-  CreateChild(form, id, settings, MSFTEDIT_CLASS,
+  CreateChild(form, placement, "", MSFTEDIT_CLASS,
               ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_VSCROLL, WS_EX_CLIENTEDGE);
   SetWindowSubclass(Handle(), PassWindowKeysOn, 0, 0);
   SendMessageW(Handle(), EM_EXLIMITTEXT, 0, kNoTextLimit);
@@ -86,6 +87,5 @@ void TRichMemo::LoadRtf(std::string_view rtf) {
   StreamSource source{rtf};
   EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadRtf};
   SendMessageW(Handle(), EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-  if (stream.dwError != 0)
-    throw Exception("Unable to load the rich text (error " + std::to_string(stream.dwError) + ")");
+  if (stream.dwError != 0) throw Exception(app_messages::RichTextNotLoaded(stream.dwError));
 }

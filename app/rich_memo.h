@@ -9,7 +9,10 @@
 
 class TRichMemo : public TControl {
 public:
-  void Create(TForm& form, int id, const ControlSettings& settings) override;
+  // The view has no settings of its own: the document goes in through LoadRtf.
+  struct Settings {};
+
+  void Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings);
 
   // Replaces everything the view holds with an RTF document. Where the control draws no PNG pictures (Wine's),
   // the document's PNG pictures go in as bitmaps of the same display size.

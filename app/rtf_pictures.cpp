@@ -1,5 +1,7 @@
 #include "app/rtf_pictures.h"
 
+#include "app/messages.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -88,20 +90,19 @@ PictureGroup ReadPictureGroup(std::string_view rtf, Scanner& scanner) {
     if (token.kind == Token::Text && depth == 1) {
       const char c = rtf[token.begin];
       if (IsSpace(c)) continue;
-      if (HexValue(c) < 0)
-        throw ERtfPictureError("Damaged picture in the rich text: its data holds a character that is no hex digit");
+      if (HexValue(c) < 0) throw ERtfPictureError(app_messages::PictureHoldsNoHexDigit());
       if (group.dataBegin == npos) group.dataBegin = token.begin;
       continue;
     }
     // The hex data is the group's last part: nothing else of the group may follow it.
     if (group.dataBegin != npos)
-      throw ERtfPictureError("Damaged picture in the rich text: its data is not the last part of its group");
+      throw ERtfPictureError(app_messages::PictureDataNotLast());
     if (token.kind == Token::Open) ++depth;
     if (token.kind != Token::Word || depth != 1) continue;
     if (token.name == "pngblip") group.blipBegin = token.begin + 1;
     if (token.name == "bin") group.binary = true;
   }
-  throw ERtfPictureError("Damaged picture in the rich text: its group does not end");
+  throw ERtfPictureError(app_messages::PictureGroupNotEnded());
 }
 
 std::vector<unsigned char> HexBytes(std::string_view hex) {
@@ -117,7 +118,7 @@ std::vector<unsigned char> HexBytes(std::string_view hex) {
       high = -1;
     }
   }
-  if (high >= 0) throw ERtfPictureError("Damaged picture in the rich text: its data has an odd number of hex digits");
+  if (high >= 0) throw ERtfPictureError(app_messages::PictureOddHexDigits());
   return bytes;
 }
 
@@ -141,14 +142,13 @@ void PutLe(std::vector<unsigned char>& out, uint32_t value, int bytes) {
 std::vector<unsigned char> WineBitmap(const DecodedPicture& picture) {
   const uint64_t width = picture.width;
   const uint64_t height = picture.height;
-  const std::string size = std::to_string(width) + " x " + std::to_string(height);
   // A bitmap's image size is a signed 32-bit value; checked first, so that no product below can overflow.
   constexpr uint64_t kLargest = std::numeric_limits<int32_t>::max();
   const uint64_t stride = (width * 3 + 3) / 4 * 4;
   if (width > kLargest || height > kLargest || stride * height > kLargest)
-    throw ERtfPictureError("Picture of " + size + " pixels too large for a bitmap");
+    throw ERtfPictureError(app_messages::PictureTooLarge(width, height));
   if (width == 0 || height == 0 || picture.pixels.size() != width * height * 4)
-    throw ERtfPictureError("Damaged picture in the rich text: its pixels do not match its size of " + size);
+    throw ERtfPictureError(app_messages::PicturePixelsMismatch(width, height));
   constexpr uint32_t kHeaderSize = 40;
   constexpr uint32_t kWineLead = 4;
   constexpr uint32_t kPixelsPerMetre = 3780;  // 96 dots per inch

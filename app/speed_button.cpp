@@ -1,10 +1,9 @@
 #include "app/speed_button.h"
 
+#include "app/messages.h"
 #include "zip/errors.h"
 
 #include <windowsx.h>
-
-#include <string>
 
 namespace {
 
@@ -13,17 +12,17 @@ constexpr int kGlyphSize = 16;
 
 }  // namespace
 
-void TSpeedButton::Create(TForm& form, int id, const ControlSettings& settings) {
-  glyphs_ = Bitmap(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(glyphStripId_),
+void TSpeedButton::Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings) {
+  glyphs_ = Bitmap(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(settings.glyphStripId),
                                                    IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  if (!glyphs_) throw Exception("Resource \"" + std::to_string(glyphStripId_) + "\" not found");
+  if (!glyphs_) throw Exception(app_messages::ResourceNotFound(settings.glyphStripId));
   {
     MemoryDc dc(nullptr);
     Selection strip(dc.Get(), glyphs_.Get());
     transparent_ = GetPixel(dc.Get(), 0, kGlyphSize - 1);
   }
   RegisterWindowClass(kClassName, 0, nullptr);
-  CreateChild(form, id, settings, kClassName, 0);
+  CreateChild(form, placement, "", kClassName, 0);
 }
 
 void TSpeedButton::Paint(HDC target) const {

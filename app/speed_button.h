@@ -7,9 +7,11 @@
 
 class TSpeedButton : public TControl {
 public:
-  explicit TSpeedButton(int glyphStripId) : glyphStripId_(glyphStripId) {}
+  struct Settings {
+    int glyphStripId;  // a bitmap resource
+  };
 
-  void Create(TForm& form, int id, const ControlSettings& settings) override;
+  void Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings);
 
   TNotifyEvent OnClick;
 
@@ -23,7 +25,6 @@ private:
   void OnLeftButtonUp();
   void OnCaptureChanged();
 
-  int glyphStripId_;
   Bitmap glyphs_;
   COLORREF transparent_ = 0;
   bool pressed_ = false;

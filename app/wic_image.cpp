@@ -1,14 +1,14 @@
 #include "app/wic_image.h"
 
 #include "app/com_ptr.h"
+#include "app/messages.h"
 #include "zip/errors.h"
 
 #include <wincodec.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <optional>
-#include <string>
 
 namespace {
 
@@ -17,9 +17,7 @@ constexpr auto kHighQualityCubic = static_cast<WICBitmapInterpolationMode>(4);
 
 void Check(HRESULT result, const char* step) {
   if (SUCCEEDED(result)) return;
-  char code[16];
-  std::snprintf(code, sizeof code, "%08lX", static_cast<unsigned long>(result));
-  throw Exception(std::string("Unable to decode picture: ") + step + " failed (0x" + code + ")");
+  throw Exception(app_messages::PictureNotDecoded(step, static_cast<std::uint32_t>(result)));
 }
 
 struct Size {
@@ -74,7 +72,7 @@ ByteView RcDataResource(int id) {
   const HMODULE module = GetModuleHandleW(nullptr);
   const HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(id), RT_RCDATA);
   const HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
-  if (!loaded) throw Exception("Resource \"" + std::to_string(id) + "\" not found");
+  if (!loaded) throw Exception(app_messages::ResourceNotFound(id));
   return {static_cast<const BYTE*>(LockResource(loaded)), SizeofResource(module, resource)};
 }
 
@@ -96,8 +94,7 @@ Bitmap PictureBitmap(const Picture& picture) {
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap) throw Exception("Unable to create a bitmap of " + std::to_string(picture.width) + " x " +
-                               std::to_string(picture.height) + " pixels");
+  if (!bitmap) throw Exception(app_messages::BitmapNotCreated(picture.width, picture.height));
   std::memcpy(bits, picture.pixels.data(), picture.pixels.size());
   GdiFlush();
   return bitmap;

@@ -1,6 +1,7 @@
 #include "app/window.h"
 
-#include "app/application.h"
+#include "app/error_boundary.h"
+#include "app/messages.h"
 #include "zip/errors.h"
 #include "zip/utf16.h"
 
@@ -45,7 +46,7 @@ void Window::RegisterWindowClass(const wchar_t* className, UINT classStyle, HBRU
   windowClass.hbrBackground = background;
   windowClass.lpszClassName = className;
   if (!RegisterClassExW(&windowClass))
-    throw Exception("Unable to register window class \"" + Utf16ToUtf8(className) + "\"");
+    throw Exception(app_messages::WindowClassNotRegistered(Utf16ToUtf8(className)));
 }
 
 void Window::CreateHandle(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style,
@@ -54,7 +55,7 @@ void Window::CreateHandle(DWORD exStyle, const wchar_t* className, const std::st
                                       bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                       GetModuleHandleW(nullptr), this);
-  if (!handle) throw Exception("Error creating window of class \"" + Utf16ToUtf8(className) + "\"");
+  if (!handle) throw Exception(app_messages::WindowNotCreated(Utf16ToUtf8(className)));
   // A system class never sees our WM_NCCREATE; its window gets the tie here.
   handle_ = handle;
   SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -80,7 +81,7 @@ LRESULT CALLBACK Window::WindowProcedure(HWND handle, UINT message, WPARAM wPara
   try {
     return self->HandleMessage(message, wParam, lParam);
   } catch (const std::exception& error) {
-    Application.HandleException(error);
+    ReportError(error);
     return 0;
   }
 }

@@ -2,7 +2,7 @@
 //
 // Our own window classes share one window procedure: it ties the native window to its object through the
 // window's user data at WM_NCCREATE and forwards every message to the virtual HandleMessage. Exceptions stop
-// there and go to the application's error box, so none unwinds through user32. Controls of the system's classes
+// there and go to the error boundary, so none unwinds through user32. Controls of the system's classes
 // (buttons, edits, lists, labels) carry the same user data, set right after creation, so that their parent can
 // hand their notifications back to them.
 #pragma once

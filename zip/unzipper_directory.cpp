@@ -11,7 +11,8 @@ namespace {
 
 constexpr uint64_t kMaxOffset = INT64_MAX;
 constexpr uint64_t kMaxEntries = INT32_MAX;
-// The tail searched for the end record: room for the record and the longest comment it can announce.
+// The tail searched for the end record: a fixed size, a little more than the record with the longest comment
+// it can announce (22 + 65535 bytes).
 constexpr int64_t kSearchWindow = 65686;
 
 int64_t CheckedOffset(uint64_t offset) {

@@ -1,6 +1,7 @@
 // The about window's view after its first showing, looked at from inside: the rich edit holds the document's
 // text, its fonts and its seven pictures at their display sizes.
 #include "app/about_form.h"
+#include "app/application.h"
 #include "app/com_init.h"
 #include "app/com_ptr.h"
 #include "zip/utf16.h"
@@ -18,8 +19,9 @@ namespace {
 class AboutViewTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
+    Application.Initialize();
     form = new TDUvavarorForm;
-    form->Create();
+    form->Create(Application);
     view = form->RichMemo1.Handle();
     textBeforeShowing = Text();
     form->Show();

@@ -2,6 +2,8 @@
 // gradient button, closed by its button and by the title bar, reopened with what was typed.
 #include "app_driver.h"
 
+#include "app/control_ids.h"
+
 #include <gtest/gtest.h>
 
 #include <richedit.h>
@@ -12,9 +14,9 @@
 
 namespace {
 
-constexpr int kGradientButton = 8;  // BCButton1 in the main window's creation order
-constexpr int kView = 0;            // RichMemo1
-constexpr int kCloseButton = 1;     // BitBtn1
+constexpr int kGradientButton = form1_ids::kBCButton1;
+constexpr int kView = about_ids::kRichMemo1;
+constexpr int kCloseButton = about_ids::kBitBtn1;
 
 // The whole text of an edit control of another process.
 std::wstring ViewText(HWND view) {
@@ -52,7 +54,7 @@ protected:
 
   // A click of the gradient button as the mouse makes it; posted, so the driver never waits on the modal run.
   void Open() {
-    const HWND button = Component(main, kGradientButton);
+    const HWND button = GetDlgItem(main, kGradientButton);
     PostMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
     PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
     PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
@@ -67,7 +69,7 @@ protected:
     EXPECT_EQ(app.WaitForExit(0), -1) << "the program ended";
   }
 
-  HWND View() const { return Component(about, kView); }
+  HWND View() const { return GetDlgItem(about, kView); }
 
   AppProcess app{DORAR_EXE};
   HWND main = nullptr;
@@ -108,7 +110,7 @@ TEST_F(AboutWindowTest, BuiltHiddenWithItsFrameAndControls) {
   EXPECT_EQ(SendMessageW(view, EM_GETEVENTMASK, 0, 0) & ENM_LINK, 0);
   EXPECT_EQ(ViewText(view), L"") << "the document loads at the first showing";
 
-  const HWND button = Component(about, kCloseButton);
+  const HWND button = GetDlgItem(about, kCloseButton);
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(ClassOf(button), L"Button");
   EXPECT_EQ(TextOf(button), L"&Close");
@@ -152,7 +154,7 @@ TEST_P(AboutClosingTest, HidesItAndTheNextClickShowsItAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, AboutClosingTest,
     ::testing::Values(
-        CloseCase{"CloseButton", [](HWND about) { PostMessageW(Component(about, kCloseButton), BM_CLICK, 0, 0); }},
+        CloseCase{"CloseButton", [](HWND about) { PostMessageW(GetDlgItem(about, kCloseButton), BM_CLICK, 0, 0); }},
         CloseCase{"TitleBarClose", [](HWND about) { PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
@@ -163,7 +165,7 @@ TEST_F(AboutWindowTest, TypedTextStaysForTheNextShowing) {
     PostMessageW(View(), WM_CHAR, c, 1);
   Settle();
   ASSERT_EQ(ViewText(View()).rfind(L"Typed AVAILABLE LEAGUES:", 0), 0u);
-  PostMessageW(Component(about, kCloseButton), BM_CLICK, 0, 0);
+  PostMessageW(GetDlgItem(about, kCloseButton), BM_CLICK, 0, 0);
   ExpectClosedBackToMain();
 
   Open();
@@ -180,7 +182,7 @@ TEST_F(AboutWindowTest, KeyboardTypesIntoTheViewAndTabLeavesIt) {
   PressKeys(about, {VK_ESCAPE});
   EXPECT_TRUE(IsWindowVisible(about)) << "Escape in the view";
   PressKeys(about, {VK_TAB});
-  EXPECT_EQ(FocusOf(about), Component(about, kCloseButton));
+  EXPECT_EQ(FocusOf(about), GetDlgItem(about, kCloseButton));
   PressKeys(about, {VK_ESCAPE});
   EXPECT_TRUE(IsWindowVisible(about)) << "Escape on the button";
   PressKeys(about, {VK_RETURN});
@@ -190,12 +192,12 @@ TEST_F(AboutWindowTest, KeyboardTypesIntoTheViewAndTabLeavesIt) {
 TEST_F(AboutWindowTest, ResizingLeavesTheControlsWhereTheyAre) {
   Open();
   const RECT view = BoundsOf(View());
-  const RECT button = BoundsOf(Component(about, kCloseButton));
+  const RECT button = BoundsOf(GetDlgItem(about, kCloseButton));
   for (const SIZE size : {SIZE{700, 400}, SIZE{1300, 700}}) {
     SetWindowPos(about, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Settle();
     const RECT viewNow = BoundsOf(View());
-    const RECT buttonNow = BoundsOf(Component(about, kCloseButton));
+    const RECT buttonNow = BoundsOf(GetDlgItem(about, kCloseButton));
     EXPECT_TRUE(EqualRect(&view, &viewNow));
     EXPECT_TRUE(EqualRect(&button, &buttonNow));
   }

@@ -92,12 +92,6 @@ RECT BoundsOf(HWND window) {
   return bounds;
 }
 
-HWND Component(HWND form, int creationIndex) {
-  HWND child = GetWindow(form, GW_CHILD);
-  for (int i = 0; i < creationIndex && child; ++i) child = GetWindow(child, GW_HWNDNEXT);
-  return child;
-}
-
 // Keys typed while another window is in front would go there; Alt+F4 would even close Wine's desktop and with
 // it the session's background processes.
 static void BringToFront(HWND window) {

@@ -36,9 +36,6 @@ HWND FocusOf(HWND window);
 // The window's rectangle in its parent's client coordinates (the screen's for a top-level window).
 RECT BoundsOf(HWND window);
 
-// A form's component by its place in creation order, which is the order of its child windows.
-HWND Component(HWND form, int creationIndex);
-
 // Brings the window to the foreground, then presses and releases the keys in order (modifiers first, released
 // last), and lets the program react.
 void PressKeys(HWND window, std::initializer_list<WORD> keys);

@@ -2,6 +2,8 @@
 // purpose (app_probe): failures in handlers, in the creation handler, in start-up, and while a box is open.
 #include "app_driver.h"
 
+#include "app/control_ids.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,9 +14,8 @@
 namespace {
 
 const wchar_t kText[] = L"\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Abort to kill the program.";
-constexpr int kIconId = 100;
-constexpr int kTextId = 101;
-constexpr int kOkIndex = 2;  // BitBtn1 in creation order
+constexpr int kIconId = error_box_ids::kIcon;
+constexpr int kTextId = error_box_ids::kText;
 
 class ProbeTest : public ::testing::Test {
 protected:
@@ -28,7 +29,7 @@ protected:
   HWND ClickOkAndWaitForBox() {
     const HWND window = MainWindow();
     EXPECT_NE(window, nullptr);
-    PostMessageW(Component(window, kOkIndex), BM_CLICK, 0, 0);
+    PostMessageW(GetDlgItem(window, form1_ids::kBitBtn1), BM_CLICK, 0, 0);
     return app->WaitForWindow(L"#32770");
   }
 
@@ -95,7 +96,7 @@ TEST_F(ProbeTest, FailureWhileTheBoxIsOpenEndsAtOnceWithExitCode0) {
   Start(L"second-failure");
   const HWND window = MainWindow();
   ASSERT_NE(window, nullptr);
-  PostMessageW(Component(window, kOkIndex), BM_CLICK, 0, 0);
+  PostMessageW(GetDlgItem(window, form1_ids::kBitBtn1), BM_CLICK, 0, 0);
   EXPECT_EQ(app->WaitForExit(), 0);
 }
 

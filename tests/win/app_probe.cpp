@@ -2,6 +2,7 @@
 // error box and exit code. Without an argument it is the program with OK's click failing, which shows that a
 // key press reached OK.
 #include "app/application.h"
+#include "app/error_boundary.h"
 #include "app/form1.h"
 #include "app/startup.h"
 #include "zip/errors.h"
@@ -23,7 +24,7 @@ void CALLBACK FailFromTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   try {
     throw Exception("Second failure");
   } catch (const std::exception& error) {
-    Application.HandleException(error);
+    ReportError(error);
   }
 }
 

@@ -1,6 +1,8 @@
 // The main window of the product as a player meets it: its components as built and the keyboard rules.
 #include "app_driver.h"
 
+#include "app/control_ids.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +10,8 @@
 #include <vector>
 
 namespace {
+
+using namespace form1_ids;
 
 const wchar_t kGameKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\nhl2009.exe";
 
@@ -21,7 +25,7 @@ protected:
     Settle();
   }
 
-  HWND Child(int creationIndex) const { return Component(window, creationIndex); }
+  HWND Child(int id) const { return GetDlgItem(window, id); }
 
   AppProcess app{DORAR_EXE};
   HWND window = nullptr;
@@ -48,6 +52,7 @@ TEST_F(MainWindowTest, FrameIsFixedCentredAndCaptioned) {
 
 struct ComponentCase {
   const wchar_t* name;
+  int id;
   const wchar_t* className;
   RECT bounds;
   bool visible;
@@ -57,20 +62,21 @@ struct ComponentCase {
 
 TEST_F(MainWindowTest, ComponentsAreBuiltInCreationOrder) {
   const ComponentCase components[] = {
-      {L"FilesList", L"ListBox", {288, 152, 388, 232}, false, true, L""},
-      {L"Image1", L"TImage", {16, 16, 116, 116}, true, false, L""},
-      {L"BitBtn1", L"Button", {88, 184, 163, 214}, true, true, L"&OK"},
-      {L"BitBtn2", L"Button", {445, 184, 520, 214}, true, true, L"&Close"},
-      {L"Label1", L"Static", {56, 143, 0, 0}, true, false, L"Dir:"},
-      {L"CestaEdit", L"Edit", {88, 136, 520, 159}, true, true, L"H:\\Origin\\NHL 09"},
-      {L"SpeedButton1", L"TSpeedButton", {528, 136, 551, 158}, true, false, L""},
-      {L"StartEdit", L"Edit", {200, 192, 432, 215}, false, true, L".Install_Veda.bat"},
-      {L"BCButton1", L"TBCButton", {128, 16, 551, 116}, true, false, L"About Dorar Addons"},
+      {L"FilesList", kFilesList, L"ListBox", {288, 152, 388, 232}, false, true, L""},
+      {L"Image1", kImage1, L"TImage", {16, 16, 116, 116}, true, false, L""},
+      {L"BitBtn1", kBitBtn1, L"Button", {88, 184, 163, 214}, true, true, L"&OK"},
+      {L"BitBtn2", kBitBtn2, L"Button", {445, 184, 520, 214}, true, true, L"&Close"},
+      {L"Label1", kLabel1, L"Static", {56, 143, 0, 0}, true, false, L"Dir:"},
+      {L"CestaEdit", kCestaEdit, L"Edit", {88, 136, 520, 159}, true, true, L"H:\\Origin\\NHL 09"},
+      {L"SpeedButton1", kSpeedButton1, L"TSpeedButton", {528, 136, 551, 158}, true, false, L""},
+      {L"StartEdit", kStartEdit, L"Edit", {200, 192, 432, 215}, false, true, L".Install_Veda.bat"},
+      {L"BCButton1", kBCButton1, L"TBCButton", {128, 16, 551, 116}, true, false, L"About Dorar Addons"},
   };
   HWND child = GetWindow(window, GW_CHILD);
   for (const ComponentCase& expected : components) {
     SCOPED_TRACE(expected.name);
     ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(child), expected.id);
     EXPECT_EQ(ClassOf(child), expected.className);
     const RECT bounds = BoundsOf(child);
     EXPECT_EQ(bounds.left, expected.bounds.left);
@@ -89,7 +95,7 @@ TEST_F(MainWindowTest, ComponentsAreBuiltInCreationOrder) {
 }
 
 TEST_F(MainWindowTest, LabelIsSizedToItsText) {
-  const RECT bounds = BoundsOf(Child(4));
+  const RECT bounds = BoundsOf(Child(kLabel1));
   EXPECT_GE(bounds.right - bounds.left, 14);
   EXPECT_LE(bounds.right - bounds.left, 24);
   EXPECT_GE(bounds.bottom - bounds.top, 12);
@@ -97,7 +103,7 @@ TEST_F(MainWindowTest, LabelIsSizedToItsText) {
 }
 
 TEST_F(MainWindowTest, PackageListHoldsTheArchiveAtItemHeight15) {
-  const HWND list = Child(0);
+  const HWND list = Child(kFilesList);
   EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
   EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 15);
   EXPECT_EQ(SendMessageW(list, LB_GETTEXTLEN, 0, 0), 13);  // "Dadi21_22.zip"
@@ -106,13 +112,13 @@ TEST_F(MainWindowTest, PackageListHoldsTheArchiveAtItemHeight15) {
 TEST_F(MainWindowTest, OkIsTheDefaultButton) {
   const LRESULT defaultId = SendMessageW(window, DM_GETDEFID, 0, 0);
   EXPECT_EQ(HIWORD(defaultId), DC_HASDEFID);
-  EXPECT_EQ(LOWORD(defaultId), GetDlgCtrlID(Child(2)));
+  EXPECT_EQ(LOWORD(defaultId), kBitBtn1);
 }
 
 TEST_F(MainWindowTest, TabCyclesOkCloseFolderEdit) {
-  const HWND ok = Child(2);
-  const HWND close = Child(3);
-  const HWND folder = Child(5);
+  const HWND ok = Child(kBitBtn1);
+  const HWND close = Child(kBitBtn2);
+  const HWND folder = Child(kCestaEdit);
   EXPECT_EQ(FocusOf(window), ok) << "focus at the first showing";
   PressKeys(window, {VK_TAB});
   EXPECT_EQ(FocusOf(window), close);
@@ -147,7 +153,7 @@ TEST_F(MainWindowTest, AboutWindowExistsHidden) {
 // mouse over, pressed; the release on it is a click, which opens the about window, and the focus stays on OK.
 TEST_F(MainWindowTest, GradientButtonTracksTheMouseAndClicks) {
   RECT button;
-  GetWindowRect(Child(8), &button);
+  GetWindowRect(Child(kBCButton1), &button);
   const POINT sample{button.left + 10, button.top + 10};
   auto expectUpperBand = [&](BYTE grey, const char* when) {
     EXPECT_EQ(AwaitScreenColour(sample, RGB(grey, grey, grey)), RGB(grey, grey, grey)) << when;
@@ -159,7 +165,7 @@ TEST_F(MainWindowTest, GradientButtonTracksTheMouseAndClicks) {
   expectUpperBand(0x76, "mouse over");
   PressMouse(true);
   expectUpperBand(0x5C, "pressed");
-  EXPECT_EQ(FocusOf(window), Child(2)) << "the button takes no focus";
+  EXPECT_EQ(FocusOf(window), Child(kBitBtn1)) << "the button takes no focus";
   EXPECT_FALSE(app.ShowsWindow(L"TDUvavarorForm", 100)) << "no click before the release";
   PressMouse(false);
   EXPECT_TRUE(app.ShowsWindow(L"TDUvavarorForm", 2000));
@@ -202,18 +208,18 @@ TEST_F(DenseScreenTest, LayoutIsScaledBy120Over96) {
   EXPECT_EQ(client.right, 749);  // 599 x 1.25, rounded
   EXPECT_EQ(client.bottom, 294);
   const struct {
-    int creationIndex;
+    int id;
     RECT bounds;
   } cases[] = {
-      {1, {20, 20, 145, 145}},     // Image1 16, 16, 100 x 100
-      {3, {556, 230, 650, 268}},   // BitBtn2 445, 184, 75 x 30
-      {5, {110, 170, 650, 199}},   // CestaEdit 88, 136, 432 x 23
-      {8, {160, 20, 689, 145}},    // BCButton1 128, 16, 423 x 100
+      {kImage1, {20, 20, 145, 145}},      // 16, 16, 100 x 100
+      {kBitBtn2, {556, 230, 650, 268}},   // 445, 184, 75 x 30
+      {kCestaEdit, {110, 170, 650, 199}}, // 88, 136, 432 x 23
+      {kBCButton1, {160, 20, 689, 145}},  // 128, 16, 423 x 100
   };
   for (const auto& c : cases) {
-    const RECT bounds = BoundsOf(Component(window, c.creationIndex));
+    const RECT bounds = BoundsOf(GetDlgItem(window, c.id));
     EXPECT_TRUE(EqualRect(&bounds, &c.bounds))
-        << c.creationIndex << ": " << bounds.left << "," << bounds.top << "," << bounds.right << "," << bounds.bottom;
+        << c.id << ": " << bounds.left << "," << bounds.top << "," << bounds.right << "," << bounds.bottom;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/control_ids.h"
 #include "app_driver.h"
 #include "install_test_support.h"
 #include "zip/utf16.h"
@@ -18,13 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kOkIndex = 2;  // creation order of the main window's components
-constexpr int kFolderEditIndex = 5;
-constexpr int kBrowseIndex = 6;
-constexpr int kScriptEditIndex = 7;
+using form1_ids::kBitBtn1;
+using form1_ids::kCestaEdit;
+using form1_ids::kSpeedButton1;
+using form1_ids::kStartEdit;
 constexpr int kPickerNameId = 1152;  // the folder picker's name field
 constexpr int kMessageTextId = 0xFFFF;  // the text of a system message box
-constexpr int kErrorTextId = 101;       // the text of the application's error box
+constexpr int kErrorTextId = error_box_ids::kText;
 const wchar_t kDesignText[] = L"H:\\Origin\\NHL 09";
 const wchar_t kErrorBoxLines[] =
     L"\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Abort to kill the program.";
@@ -51,8 +52,8 @@ protected:
     app_ = std::make_unique<AppProcess>(exe);
     return app_->WaitForWindow(L"TForm1");
   }
-  static HWND Ok(HWND window) { return Component(window, kOkIndex); }
-  static HWND FolderEdit(HWND window) { return Component(window, kFolderEditIndex); }
+  static HWND Ok(HWND window) { return GetDlgItem(window, kBitBtn1); }
+  static HWND FolderEdit(HWND window) { return GetDlgItem(window, kCestaEdit); }
   static void SetFolderText(HWND window, const std::wstring& text) {
     SendMessageTimeoutW(FolderEdit(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
                         2000, nullptr);
@@ -168,7 +169,7 @@ TEST_F(InstallGui, PressingOkAgainRepeatsEveryStep) {
 TEST_F(InstallGui, MissingScriptStillEndsWithTheThanks) {
   const HWND window = Start();
   ASSERT_NE(window, nullptr);
-  SendMessageTimeoutW(Component(window, kScriptEditIndex), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"missing.bat"),
+  SendMessageTimeoutW(GetDlgItem(window, kStartEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"missing.bat"),
                       SMTO_ABORTIFHUNG, 2000, nullptr);
   InstallThroughToThanks(window, game_.Path().wstring());
   ExpectPackIn(game_.Path());
@@ -310,7 +311,7 @@ TEST_F(InstallGui, FolderPicker) {
   const HWND window = Start();
   ASSERT_NE(window, nullptr);
   const auto openPicker = [&] {
-    const HWND browse = Component(window, kBrowseIndex);
+    const HWND browse = GetDlgItem(window, kSpeedButton1);
     PostMessageW(browse, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     PostMessageW(browse, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     return WaitForDialog(window);
