@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "install/install_script.h"
 #include "resources/resource_ids.h"
 
 TForm1* Form1 = nullptr;
@@ -28,7 +29,7 @@ const ComponentRow kComponents[] = {
      {{88, 136, 520, 159}, true, true, "H:\\Origin\\NHL 09"}},
     {"SpeedButton1", [](TForm1& f) -> TControl& { return f.SpeedButton1; }, {{528, 136, 551, 158}, true, false, ""}},
     {"StartEdit", [](TForm1& f) -> TControl& { return f.StartEdit; },
-     {{200, 192, 432, 215}, false, true, ".Install_Veda.bat"}},
+     {{200, 192, 432, 215}, false, true, kInstallScriptName}},
     {"BCButton1", [](TForm1& f) -> TControl& { return f.BCButton1; },
      {{128, 16, 551, 116}, true, false, "About Dorar Addons"}},
 };

@@ -9,9 +9,17 @@
 
 class TRichMemo : public TControl {
 public:
+  TRichMemo() = default;
+  ~TRichMemo() override;
+
   void Create(TForm& form, int id, const ControlSettings& settings) override;
 
   // Replaces everything the view holds with an RTF document. Where the control draws no PNG pictures (Wine's),
   // the document's PNG pictures go in as bitmaps of the same display size.
   void LoadRtf(std::string_view rtf);
+
+private:
+  static LRESULT CALLBACK SubclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+
+  WNDPROC controlProcedure_ = nullptr;
 };

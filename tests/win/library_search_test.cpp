@@ -1,0 +1,91 @@
+// The program loads libraries from the system folder only. A copy of it runs in a scratch folder beside stub
+// libraries named after the system's (see stub_library.cpp), with Wine told to prefer a library found on the search
+// path over its own for those names, which is Windows' order for any library outside its KnownDLLs list. The main
+// window, the about window and the folder picker are used; no stub may have been loaded.
+#include "app_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBrowseButton = 6;    // SpeedButton1 in the main window's creation order
+constexpr int kGradientButton = 8;  // BCButton1
+constexpr int kAboutClose = 1;      // the about window's BitBtn1
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 5000) {
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  while (!condition()) {
+    if (GetTickCount64() >= deadline) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+HWND HiddenWindowOf(const AppProcess& app, const wchar_t* className) {
+  for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, className, nullptr));) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == app.Id()) return window;
+  }
+  return nullptr;
+}
+
+void Click(HWND control) {
+  PostMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  PostMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+}  // namespace
+
+TEST(LibrarySearch, NoLibraryComesFromTheProgramsFolder) {
+  const fs::path folder = fs::temp_directory_path() / L"dorar library search";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(DORAR_EXE, folder / L"DorarAddons.exe");
+  std::wstring names;
+  for (const fs::path stub : {DORAR_STUBS}) {
+    fs::copy_file(stub, folder / stub.filename());
+    names += (names.empty() ? L"" : L",") + stub.stem().wstring();
+  }
+  // Inherited by the program; Wine reads it when a process starts.
+  SetEnvironmentVariableW(L"WINEDLLOVERRIDES", (names + L"=n,b;mscoree,mshtml=").c_str());
+
+  {
+    AppProcess app((folder / L"DorarAddons.exe").wstring());
+    const HWND main = app.WaitForWindow(L"TForm1");
+    ASSERT_NE(main, nullptr) << "the main window did not open";
+    const HWND about = HiddenWindowOf(app, L"TDUvavarorForm");
+    ASSERT_NE(about, nullptr);
+    Settle();
+
+    Click(Component(main, kGradientButton));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(about) != FALSE; })) << "the about window did not open";
+    Settle(1000);
+    PostMessageW(Component(about, kAboutClose), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the about window did not close";
+
+    Click(Component(main, kBrowseButton));
+    const HWND picker = app.WaitForWindow(L"#32770");
+    EXPECT_NE(picker, nullptr) << "the folder picker did not open";
+    if (picker) {
+      Settle(1000);
+      PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
+      EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the folder picker did not close";
+    }
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.WaitForExit(), 0);
+  }
+
+  std::string loaded;
+  for (const auto& file : fs::directory_iterator(folder))
+    if (file.path().extension() == L".loaded") loaded += " " + file.path().stem().string();
+  EXPECT_EQ(loaded, "") << "loaded from the program's folder";
+  fs::remove_all(folder);
+}
