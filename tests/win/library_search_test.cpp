@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -42,6 +43,32 @@ void Click(HWND control) {
   PostMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
 }
 
+// The main window, the about window and the folder picker, each opened and closed, then the program ended.
+void UseEveryWindow(const std::wstring& exe) {
+  AppProcess app(exe);
+  const HWND main = app.WaitForWindow(L"TForm1");
+  ASSERT_NE(main, nullptr) << "the main window did not open";
+  const HWND about = HiddenWindowOf(app, L"TDUvavarorForm");
+  ASSERT_NE(about, nullptr);
+  Settle();
+
+  Click(Component(main, kGradientButton));
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(about) != FALSE; })) << "the about window did not open";
+  Settle(1000);
+  PostMessageW(Component(about, kAboutClose), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the about window did not close";
+
+  Click(Component(main, kBrowseButton));
+  const HWND picker = app.WaitForWindow(L"#32770");
+  ASSERT_NE(picker, nullptr) << "the folder picker did not open";
+  Settle(1000);
+  PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the folder picker did not close";
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app.WaitForExit(), 0);
+}
+
 }  // namespace
 
 TEST(LibrarySearch, NoLibraryComesFromTheProgramsFolder) {
@@ -49,43 +76,16 @@ TEST(LibrarySearch, NoLibraryComesFromTheProgramsFolder) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::copy_file(DORAR_EXE, folder / L"DorarAddons.exe");
-  std::wstring names;
-  for (const fs::path stub : {DORAR_STUBS}) {
-    fs::copy_file(stub, folder / stub.filename());
-    names += (names.empty() ? L"" : L",") + stub.stem().wstring();
-  }
-  // Inherited by the program; Wine reads it when a process starts.
-  SetEnvironmentVariableW(L"WINEDLLOVERRIDES", (names + L"=n,b;mscoree,mshtml=").c_str());
+  // Wine takes its load order from the Unix environment that the test starts with (WINEDLLOVERRIDES, set by the
+  // build for these names), not from the Windows environment handed to the program.
+  for (const fs::path stub : {DORAR_STUBS}) fs::copy_file(stub, folder / stub.filename());
 
-  {
-    AppProcess app((folder / L"DorarAddons.exe").wstring());
-    const HWND main = app.WaitForWindow(L"TForm1");
-    ASSERT_NE(main, nullptr) << "the main window did not open";
-    const HWND about = HiddenWindowOf(app, L"TDUvavarorForm");
-    ASSERT_NE(about, nullptr);
-    Settle();
-
-    Click(Component(main, kGradientButton));
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(about) != FALSE; })) << "the about window did not open";
-    Settle(1000);
-    PostMessageW(Component(about, kAboutClose), BM_CLICK, 0, 0);
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the about window did not close";
-
-    Click(Component(main, kBrowseButton));
-    const HWND picker = app.WaitForWindow(L"#32770");
-    EXPECT_NE(picker, nullptr) << "the folder picker did not open";
-    if (picker) {
-      Settle(1000);
-      PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
-      EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the folder picker did not close";
-    }
-    PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(app.WaitForExit(), 0);
-  }
+  UseEveryWindow((folder / L"DorarAddons.exe").wstring());
 
   std::string loaded;
   for (const auto& file : fs::directory_iterator(folder))
     if (file.path().extension() == L".loaded") loaded += " " + file.path().stem().string();
   EXPECT_EQ(loaded, "") << "loaded from the program's folder";
-  fs::remove_all(folder);
+  std::error_code ignored;  // a program ended by force may hold its libraries a moment longer
+  fs::remove_all(folder, ignored);
 }

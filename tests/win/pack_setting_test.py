@@ -25,7 +25,9 @@ def write_pack(name, entries):
     with zipfile.ZipFile(path, 'w') as archive:
         for entry, data, method in entries:
             if data is None:
-                archive.writestr(zipfile.ZipInfo(entry), b'')
+                folder = zipfile.ZipInfo(entry)
+                folder.external_attr = (0o40755 << 16) | 0x10  # a Unix folder, and FAT's folder bit
+                archive.writestr(folder, b'')
             else:
                 archive.writestr(entry, data, compress_type=method)
     return path
@@ -55,8 +57,8 @@ def configure_and_build(archive):
 
 
 def embedded_pack():
-    """The RCDATA resource DADI21_22 of the compiled resource object, read back through a .res file."""
-    obj = os.path.join(TREE, 'resources', 'CMakeFiles', 'dorar_resources.dir', 'DorarAddons.rc.obj')
+    """The RCDATA resource DADI21_22 of the compiled resource object (COFF), read back as a .res file."""
+    obj = os.path.join(TREE, 'resources', 'CMakeFiles', 'dorar_resources.dir', 'DorarAddons.rc.res')
     res = os.path.join(SCRATCH, 'resources.res')
     subprocess.run(['x86_64-w64-mingw32-windres', '-J', 'coff', '-O', 'res', '-i', obj, '-o', res], check=True)
     with open(res, 'rb') as f:
@@ -113,8 +115,9 @@ class PackSetting(unittest.TestCase):
             with self.subTest(name):
                 output, built = configure_and_build(archive)
                 self.assertFalse(built, output)
+                # CMake wraps the lines of its messages.
                 for fragment in expected:
-                    self.assertIn(fragment.format(archive=archive), output)
+                    self.assertIn(fragment.format(archive=archive), ' '.join(output.split()))
 
     def test_installable_pack_is_embedded_unchanged(self):
         archive = write_pack('good.zip', GOOD_ENTRIES)
