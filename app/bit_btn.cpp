@@ -91,8 +91,8 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
   MemoryDc glyphDc(dc);
   Selection glyph(glyphDc.Get(), glyph_.Get());
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlend(dc, left, middle - kGlyphSize / 2, kGlyphSize, kGlyphSize, glyphDc.Get(), 0, 0, kGlyphSize, kGlyphSize,
-             blend);
+  GdiAlphaBlend(dc, left, middle - kGlyphSize / 2, kGlyphSize, kGlyphSize, glyphDc.Get(), 0, 0, kGlyphSize,
+                kGlyphSize, blend);
 
   RECT text{left + kGlyphSize + kGlyphSpacing, bounds.top + shift, bounds.right, bounds.bottom + shift};
   SetBkMode(dc, TRANSPARENT);

@@ -35,7 +35,11 @@ void TForm::Create(FormHost& host) {
   const RECT bounds{frame_.position.x, frame_.position.y, frame_.position.x + outer.right - outer.left,
                     frame_.position.y + outer.bottom - outer.top};
   font_ = CreateDefaultFont();
-  CreateHandle(0, frame_.className, frame_.caption, frame_.style, bounds, nullptr, 0);
+  // Every window after the main one is owned by it: the program keeps one taskbar button, and the main window
+  // cannot come up over a modal window of its own.
+  const TForm* mainForm = host.MainForm();
+  const HWND owner = mainForm && mainForm != this ? mainForm->Handle() : nullptr;
+  CreateHandle(0, frame_.className, frame_.caption, frame_.style, bounds, owner, 0);
   SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(host.Icon()));
   SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(host.SmallIcon()));
 

@@ -4,7 +4,6 @@
 #include "app/rtf_pictures.h"
 #include "app/wic_image.h"
 
-#include <commctrl.h>
 #include <richedit.h>
 
 #include <algorithm>
@@ -18,9 +17,9 @@ namespace {
 constexpr LPARAM kNoTextLimit = 0x7FFFFFFE;
 
 // The library registers the control's class. It stays loaded until the process ends, since windows of its class
-// may exist until the very last moment.
+// may exist until the very last moment. It comes from the system folder only, never from the program's own.
 void LoadRichEditLibrary() {
-  static const HMODULE library = LoadLibraryW(L"msftedit.dll");
+  static const HMODULE library = LoadLibraryExW(L"msftedit.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (!library) throw Exception(app_messages::RichEditNotLoaded());
 }
 
@@ -39,14 +38,10 @@ DecodedPicture DecodePng(const std::vector<unsigned char>& png) {
 // window's key as well: left to the control, which closes its window on Escape once it knows it sits in one that
 // handles dialog keys, it would end the modal showing, although no button of the window has the cancel role.
 // Enter still starts a new paragraph.
-LRESULT CALLBACK PassWindowKeysOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                  DWORD_PTR) noexcept {
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, PassWindowKeysOn, id);
-  const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-  if (message != WM_GETDLGCODE) return result;
+LRESULT WithoutWindowKeys(LRESULT code, LPARAM lParam) {
   const auto* key = reinterpret_cast<const MSG*>(lParam);
   const bool windowKey = key && key->message == WM_KEYDOWN && (key->wParam == VK_TAB || key->wParam == VK_ESCAPE);
-  return result & ~(DLGC_WANTTAB | (windowKey ? DLGC_WANTALLKEYS | DLGC_WANTMESSAGE : 0));
+  return code & ~(DLGC_WANTTAB | (windowKey ? DLGC_WANTALLKEYS | DLGC_WANTMESSAGE : 0));
 }
 
 struct StreamSource {
@@ -72,10 +67,26 @@ void TRichMemo::Create(ParentForm& form, const ControlPlacement& placement, cons
   // No ES_DISABLENOSCROLL: the scroll bar shows only when needed. No WS_HSCROLL or ES_AUTOHSCROLL: lines wrap.
   CreateChild(form, placement, "", MSFTEDIT_CLASS,
               ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_VSCROLL, WS_EX_CLIENTEDGE);
-  SetWindowSubclass(Handle(), PassWindowKeysOn, 0, 0);
+  // Plain subclassing: the common-controls library, which has a helper for it, is no system-folder-only library.
+  controlProcedure_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TRichMemo::SubclassProcedure)));
   SendMessageW(Handle(), EM_EXLIMITTEXT, 0, kNoTextLimit);
   SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 0);  // wrap at the view's width
   SendMessageW(Handle(), EM_SETZOOM, 0, 0);          // zoom factor 1
+}
+
+TRichMemo::~TRichMemo() {
+  // The window may outlive this part of the object while the base destroys it: the control's own procedure
+  // takes its last messages.
+  if (Handle() && controlProcedure_)
+    SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProcedure_));
+}
+
+LRESULT CALLBACK TRichMemo::SubclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+  // Only windows of this class are subclassed with this procedure, so the user data is a TRichMemo.
+  const auto* self = static_cast<TRichMemo*>(Window::FromHandle(window));
+  const LRESULT result = CallWindowProcW(self->controlProcedure_, window, message, wParam, lParam);
+  return message == WM_GETDLGCODE ? WithoutWindowKeys(result, lParam) : result;
 }
 
 void TRichMemo::LoadRtf(std::string_view rtf) {

@@ -12,9 +12,17 @@ public:
   // The view has no settings of its own: the document goes in through LoadRtf.
   struct Settings {};
 
+  TRichMemo() = default;
+  ~TRichMemo() override;
+
   void Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings);
 
   // Replaces everything the view holds with an RTF document. Where the control draws no PNG pictures (Wine's),
   // the document's PNG pictures go in as bitmaps of the same display size.
   void LoadRtf(std::string_view rtf);
+
+private:
+  static LRESULT CALLBACK SubclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+
+  WNDPROC controlProcedure_ = nullptr;
 };

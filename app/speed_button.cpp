@@ -40,9 +40,9 @@ void TSpeedButton::Paint(HDC target) const {
   const int shift = down ? 1 : 0;
   MemoryDc glyphDc(target);
   Selection strip(glyphDc.Get(), glyphs_.Get());
-  TransparentBlt(dc.Get(), (client.right - kGlyphSize) / 2 + shift, (client.bottom - kGlyphSize) / 2 + shift,
-                 kGlyphSize, kGlyphSize, glyphDc.Get(), enabled ? 0 : kGlyphSize, 0, kGlyphSize, kGlyphSize,
-                 transparent_);
+  GdiTransparentBlt(dc.Get(), (client.right - kGlyphSize) / 2 + shift, (client.bottom - kGlyphSize) / 2 + shift,
+                    kGlyphSize, kGlyphSize, glyphDc.Get(), enabled ? 0 : kGlyphSize, 0, kGlyphSize, kGlyphSize,
+                    transparent_);
   BitBlt(target, 0, 0, client.right, client.bottom, dc.Get(), 0, 0, SRCCOPY);
 }
 

@@ -1,7 +1,7 @@
 """Checks the built stand-in pack record by record against the ZIP subset of the publisher's pack, and the
 generator's refusals. The archive is parsed here on its own, without zipfile or the project's reader.
 
-  DORAR_PACK_ARCHIVE=<build>/resources/Dadi21_22.zip python3 resources_pack_test.py
+  DORAR_STANDIN_PACK=<build>/resources/standin/Dadi21_22.zip python3 resources_pack_test.py
 """
 import os
 import struct
@@ -62,7 +62,7 @@ def parse(data):
 class BuiltPack(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        with open(os.environ['DORAR_PACK_ARCHIVE'], 'rb') as f:
+        with open(os.environ['DORAR_STANDIN_PACK'], 'rb') as f:
             cls.data = f.read()
         cls.locals, cls.centrals, cls.end = parse(cls.data)
 

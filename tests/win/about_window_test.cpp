@@ -135,6 +135,19 @@ TEST_F(AboutWindowTest, GradientButtonOpensItModallyWithTheDocument) {
     EXPECT_NE(text.find(heading), std::wstring::npos) << "missing heading " << heading;
 }
 
+// One taskbar button for the program, and the main window never comes up over its modal window.
+TEST_F(AboutWindowTest, OwnedByTheMainWindow) {
+  EXPECT_EQ(GetWindow(about, GW_OWNER), main);
+  EXPECT_EQ(GetWindowLongW(about, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0) << "a taskbar button of its own";
+  Open();
+  SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Settle();
+  bool mainBelow = false;
+  for (HWND below = GetWindow(about, GW_HWNDNEXT); below && !mainBelow; below = GetWindow(below, GW_HWNDNEXT))
+    mainBelow = below == main;
+  EXPECT_TRUE(mainBelow) << "the main window was raised over the about window";
+}
+
 struct CloseCase {
   const char* name;
   std::function<void(HWND about)> close;

@@ -106,7 +106,9 @@ protected:
       EXPECT_TRUE(FileBytes(extracted) == FileBytes(source.path())) << extracted;
     }
   }
-  bool Staged() const { return FileBytes(temp_.Path() / "Dadi21_22.zip") == FileBytes(fs::path(DORAR_PACK_ARCHIVE)); }
+  bool Staged() const {
+    return FileBytes(temp_.Path() / "Dadi21_22.zip") == FileBytes(fs::path(DORAR_EMBEDDED_PACK));
+  }
 
   // OK pressed with this folder text, run to the thank-you dialog, checked, closed.
   void InstallThroughToThanks(HWND window, const std::wstring& folderText) {

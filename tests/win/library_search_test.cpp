@@ -1,0 +1,89 @@
+// The program loads libraries from the system folder only. A copy of it runs in a scratch folder beside stub
+// libraries named after the system's (see stub_library.cpp), with Wine told to prefer a library found on the search
+// path over its own for those names, which is Windows' order for any library outside its KnownDLLs list. The main
+// window, the about window and the folder picker are used; no stub may have been loaded.
+#include "app_driver.h"
+
+#include "app/control_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 5000) {
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  while (!condition()) {
+    if (GetTickCount64() >= deadline) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+HWND HiddenWindowOf(const AppProcess& app, const wchar_t* className) {
+  for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, className, nullptr));) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == app.Id()) return window;
+  }
+  return nullptr;
+}
+
+void Click(HWND control) {
+  PostMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  PostMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+// The main window, the about window and the folder picker, each opened and closed, then the program ended.
+void UseEveryWindow(const std::wstring& exe) {
+  AppProcess app(exe);
+  const HWND main = app.WaitForWindow(L"TForm1");
+  ASSERT_NE(main, nullptr) << "the main window did not open";
+  const HWND about = HiddenWindowOf(app, L"TDUvavarorForm");
+  ASSERT_NE(about, nullptr);
+  Settle();
+
+  Click(GetDlgItem(main, form1_ids::kBCButton1));
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(about) != FALSE; })) << "the about window did not open";
+  Settle(1000);
+  PostMessageW(GetDlgItem(about, about_ids::kBitBtn1), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the about window did not close";
+
+  Click(GetDlgItem(main, form1_ids::kSpeedButton1));
+  const HWND picker = app.WaitForWindow(L"#32770");
+  ASSERT_NE(picker, nullptr) << "the folder picker did not open";
+  Settle(1000);
+  PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the folder picker did not close";
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app.WaitForExit(), 0);
+}
+
+}  // namespace
+
+TEST(LibrarySearch, NoLibraryComesFromTheProgramsFolder) {
+  const fs::path folder = fs::temp_directory_path() / L"dorar library search";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(DORAR_EXE, folder / L"DorarAddons.exe");
+  // Wine takes its load order from the Unix environment that the test starts with (WINEDLLOVERRIDES, set by the
+  // build for these names), not from the Windows environment handed to the program.
+  for (const fs::path stub : {DORAR_STUBS}) fs::copy_file(stub, folder / stub.filename());
+
+  UseEveryWindow((folder / L"DorarAddons.exe").wstring());
+
+  std::string loaded;
+  for (const auto& file : fs::directory_iterator(folder))
+    if (file.path().extension() == L".loaded") loaded += " " + file.path().stem().string();
+  EXPECT_EQ(loaded, "") << "loaded from the program's folder";
+  std::error_code ignored;  // a program ended by force may hold its libraries a moment longer
+  fs::remove_all(folder, ignored);
+}

@@ -1,0 +1,138 @@
+"""The publisher's pack setting, built in a scratch Windows tree of its own (kept between runs, so that only the
+first run configures it): an archive that the installer can install goes into the resource unchanged; one that it
+could not install stops the build, naming the archive and the entry, or the missing install script.
+
+  pack_setting_test.py SOURCE-DIR TOOLCHAIN-FILE SCRATCH-DIR
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import unittest
+import zipfile
+
+SOURCE_DIR, TOOLCHAIN, SCRATCH = sys.argv[1:4]
+TREE = os.path.join(SCRATCH, 'tree')
+PACKS = os.path.join(SCRATCH, 'packs')
+SCRIPT = '.Install_Veda.bat'
+RT_RCDATA = 10
+
+
+def write_pack(name, entries):
+    """entries: (name, bytes or None for a folder, compression)"""
+    path = os.path.join(PACKS, name)
+    with zipfile.ZipFile(path, 'w') as archive:
+        for entry, data, method in entries:
+            if data is None:
+                folder = zipfile.ZipInfo(entry)
+                folder.external_attr = (0o40755 << 16) | 0x10  # a Unix folder, and FAT's folder bit
+                archive.writestr(folder, b'')
+            else:
+                archive.writestr(entry, data, compress_type=method)
+    return path
+
+
+GOOD_ENTRIES = [
+    (SCRIPT, b'@echo off\r\necho installed\r\n', zipfile.ZIP_DEFLATED),
+    ('\u010ce\u0161tina/', None, zipfile.ZIP_STORED),
+    ('\u010ce\u0161tina/P\u0159ehled.txt', 'Ji\u017e hotovo.\r\n'.encode() * 50, zipfile.ZIP_STORED),
+    ('\u0161\u010d\u0165.bin', bytes(range(256)) * 400, zipfile.ZIP_DEFLATED),
+]
+
+
+def configure_and_build(archive):
+    """Both steps' output, and whether both succeeded."""
+    configure = ['cmake', '-S', SOURCE_DIR, '-B', TREE, f'-DDORAR_PACK_ARCHIVE={archive}']
+    if not os.path.exists(os.path.join(TREE, 'CMakeCache.txt')):
+        configure += ['-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release', f'-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}']
+    steps = [configure, ['cmake', '--build', TREE, '--target', 'dorar_resources']]
+    output = ''
+    for step in steps:
+        done = subprocess.run(step, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        output += done.stdout
+        if done.returncode != 0:
+            return output, False
+    return output, True
+
+
+def embedded_pack():
+    """The RCDATA resource DADI21_22 of the compiled resource object (COFF), read back as a .res file."""
+    obj = os.path.join(TREE, 'resources', 'CMakeFiles', 'dorar_resources.dir', 'DorarAddons.rc.res')
+    res = os.path.join(SCRATCH, 'resources.res')
+    subprocess.run(['x86_64-w64-mingw32-windres', '-J', 'coff', '-O', 'res', '-i', obj, '-o', res], check=True)
+    with open(res, 'rb') as f:
+        data = f.read()
+    position = 0
+    while position < len(data):
+        size, header_size = struct.unpack_from('<II', data, position)
+        cursor = position + 8
+
+        def ident():
+            nonlocal cursor
+            if struct.unpack_from('<H', data, cursor)[0] == 0xFFFF:
+                value = struct.unpack_from('<H', data, cursor + 2)[0]
+                cursor += 4
+                return value
+            end = cursor
+            while data[end:end + 2] != b'\0\0':
+                end += 2
+            value = data[cursor:end].decode('utf-16-le')
+            cursor = end + 2
+            return value
+
+        kind, name = ident(), ident()
+        start = position + header_size
+        if kind == RT_RCDATA and name == 'DADI21_22':
+            return data[start:start + size]
+        position = (start + size + 3) & ~3
+    return None
+
+
+class PackSetting(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        os.makedirs(PACKS, exist_ok=True)
+
+    def test_refused_packs_stop_the_build(self):
+        missing = os.path.join(PACKS, 'missing.zip')
+        not_zip = os.path.join(PACKS, 'notes.zip')
+        with open(not_zip, 'w') as f:
+            f.write('not an archive\n' * 10)
+        cases = [
+            ('unsafe name', write_pack('unsafe.zip', GOOD_ENTRIES + [('../escape.txt', b'x', zipfile.ZIP_STORED)]),
+             ['{archive}: entry "../escape.txt": Cannot unzip item "../escape.txt" : unsafe file name.']),
+            ('script in a folder only', write_pack('noscript.zip', GOOD_ENTRIES[1:] + [
+                ('data/' + SCRIPT, b'@echo off\r\n', zipfile.ZIP_DEFLATED)]),
+             ['{archive}: the install script ".Install_Veda.bat" is not a file at the archive\'s root']),
+            ('unsupported method', write_pack('bzip2.zip', GOOD_ENTRIES + [
+                ('packed.bin', b'bzip2 data' * 100, zipfile.ZIP_BZIP2)]),
+             ['{archive}: entry "packed.bin": Unsupported compression format 12']),
+            ('no ZIP archive', not_zip, ['{archive}: Corrupt ZIP file {archive}.']),
+            ('no file', missing, ['DORAR_PACK_ARCHIVE: no archive at {archive}']),
+        ]
+        for name, archive, expected in cases:
+            with self.subTest(name):
+                output, built = configure_and_build(archive)
+                self.assertFalse(built, output)
+                # CMake wraps the lines of its messages.
+                for fragment in expected:
+                    self.assertIn(fragment.format(archive=archive), ' '.join(output.split()))
+
+    def test_installable_pack_is_embedded_unchanged(self):
+        archive = write_pack('good.zip', GOOD_ENTRIES)
+        output, built = configure_and_build(archive)
+        self.assertTrue(built, output)
+        with open(archive, 'rb') as f:
+            expected = f.read()
+        self.assertIn(f'{archive}: 4 entries, {sum(len(d or b"") for _, d, _ in GOOD_ENTRIES)} bytes unpacked, '
+                      f'{len(expected)} bytes', output)
+        self.assertEqual(embedded_pack(), expected)
+        # Built again unchanged, the archive is not checked again.
+        output, built = configure_and_build(archive)
+        self.assertTrue(built, output)
+        self.assertNotIn('entries,', output)
+
+
+if __name__ == '__main__':
+    unittest.main(argv=sys.argv[:1])
