@@ -1,6 +1,6 @@
 #include "app/bc_button.h"
 
-#include "zip/utf16.h"
+#include "base/utf16.h"
 
 #include <windowsx.h>
 

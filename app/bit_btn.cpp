@@ -1,8 +1,8 @@
 #include "app/bit_btn.h"
 
 #include "app/wic_image.h"
+#include "base/utf16.h"
 #include "resources/resource_ids.h"
-#include "zip/utf16.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 
 #include "app/game_folder.h"
 #include "app/messages.h"
-#include "zip/utf16.h"
+#include "base/utf16.h"
 
 RegistryKey::~RegistryKey() {
   if (key_) RegCloseKey(key_);

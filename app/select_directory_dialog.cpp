@@ -7,7 +7,7 @@
 
 #include "app/com_init.h"
 #include "app/com_ptr.h"
-#include "zip/utf16.h"
+#include "base/utf16.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include "base/utf16.h"
 #include "install/file_handle.h"
-#include "zip/utf16.h"
 
 bool DirectoryExists(const std::string& folder) {
   const std::wstring path = Utf8ToUtf16(folder);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/utf16.h"
 #include "install/messages.h"
 #include "install/system_error_text.h"
 #include "zip/errors.h"
-#include "zip/utf16.h"
 
 StagedFile::StagedFile(const std::string& path)
     : file_(CreateFileW(Utf8ToUtf16(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "zip/utf16.h"
+#include "base/utf16.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "base/utf16.h"
 #include "zip/long_path_win32.h"
-#include "zip/utf16.h"
 
 namespace {
 
