@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "zip/errors.h"
+#include "base/errors.h"
 
 class ERegistryException : public Exception {
   using Exception::Exception;

@@ -1,7 +1,7 @@
 #include "app/speed_button.h"
 
 #include "app/messages.h"
-#include "zip/errors.h"
+#include "base/errors.h"
 
 #include <windowsx.h>
 

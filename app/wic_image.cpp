@@ -2,7 +2,7 @@
 
 #include "app/com_ptr.h"
 #include "app/messages.h"
-#include "zip/errors.h"
+#include "base/errors.h"
 
 #include <wincodec.h>
 

@@ -31,10 +31,13 @@ public:
 };
 class EFCreateError : public EStreamError {
 public:
-  explicit EFCreateError(const std::string& name) : EStreamError("Unable to create file \"" + name + "\"") {}
-  // A creation failure explained further, e.g. with the system's own text.
-  EFCreateError(const std::string& name, const std::string& reason)
-      : EStreamError("Unable to create file \"" + name + "\"" + reason) {}
+  explicit EFCreateError(const std::string& name) : EStreamError(Text(name)) {}
+  // With the system's own text for the refusal after the name.
+  EFCreateError(const std::string& name, const std::string& systemText)
+      : EStreamError(Text(name) + ": " + systemText) {}
+
+private:
+  static std::string Text(const std::string& name) { return "Unable to create file \"" + name + "\""; }
 };
 
 // A value that is no value of its type, such as a DOS date that is no calendar day.
@@ -42,8 +45,9 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
-// A resource of the executable that is not there.
+// A resource of the executable that is not there, named as it was asked for: by its name or by its number.
 class EResNotFound : public Exception {
 public:
   explicit EResNotFound(const std::string& name) : Exception("Resource \"" + name + "\" not found") {}
+  explicit EResNotFound(int id) : EResNotFound(std::to_string(id)) {}
 };

@@ -3,14 +3,8 @@
 
 #include <string>
 
+#include "base/errors.h"
 #include "install/chunked_copy.h"
-#include "install/messages.h"
-#include "zip/errors.h"
-
-class EResNotFound : public Exception {
-public:
-  explicit EResNotFound(const std::string& name) : Exception(ResourceNotFoundText(name)) {}
-};
 
 // A loaded resource lives as long as its module and needs no release; the view owns only its read position, so
 // it is move-only like every owner in the program, for one item's copy at a time.

@@ -12,7 +12,7 @@ namespace {
 // ReadFile and WriteFile take at most a DWORD per call.
 constexpr size_t kMaxTransfer = 1u << 30;
 
-EFCreateError CreateError(const std::string& name) { return EFCreateError("Unable to create file \"" + name + "\""); }
+EFCreateError CreateError(const std::string& name) { return EFCreateError(name); }
 
 }  // namespace
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/utf16.h"
 #include "tests/host/zip_fixture.h"
-#include "zip/errors.h"
 #include "zip/file_stream.h"
 #include "zip/long_path_win32.h"
 #include "zip/unzipper.h"
