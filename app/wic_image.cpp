@@ -1,8 +1,8 @@
 #include "app/wic_image.h"
 
-#include "app/com_ptr.h"
 #include "app/messages.h"
 #include "base/errors.h"
+#include "base/handles.h"
 
 #include <wincodec.h>
 

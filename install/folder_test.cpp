@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "base/utf16.h"
-#include "install/file_handle.h"
+#include "base/handles.h"
 
 bool DirectoryExists(const std::string& folder) {
   const std::wstring path = Utf8ToUtf16(folder);

@@ -3,7 +3,7 @@
 #include "app/about_form.h"
 #include "app/application.h"
 #include "app/com_init.h"
-#include "app/com_ptr.h"
+#include "base/handles.h"
 #include "base/utf16.h"
 
 #include <gtest/gtest.h>
