@@ -1,6 +1,7 @@
 #include "app/bit_btn.h"
 
 #include "app/wic_image.h"
+#include "base/rcdata.h"
 #include "base/utf16.h"
 #include "resources/resource_ids.h"
 
@@ -30,7 +31,7 @@ const KindLook& LookOf(TBitBtnKind kind) {
 
 void TBitBtn::Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings) {
   kind_ = settings.kind;
-  glyph_ = PictureBitmap(DecodePicture(RcDataResource(LookOf(kind_).glyphId)));
+  glyph_ = PictureBitmap(DecodePicture(FindRcData(LookOf(kind_).glyphId)));
   // BS_NOTIFY: focus changes move the default frame between buttons, so both need repainting.
   CreateChild(form, placement, LookOf(kind_).caption, L"BUTTON", BS_OWNERDRAW | BS_NOTIFY);
 }

@@ -1,6 +1,7 @@
 #include "app/image.h"
 
 #include "app/wic_image.h"
+#include "base/rcdata.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void TImage::Render() {
   RECT client;
   GetClientRect(Handle(), &client);
   if (client.right <= 0 || client.bottom <= 0) return;
-  rendered_ = PictureBitmap(DecodePicture(RcDataResource(pictureId_), static_cast<UINT>(client.right),
+  rendered_ = PictureBitmap(DecodePicture(FindRcData(pictureId_), static_cast<UINT>(client.right),
                                           static_cast<UINT>(client.bottom)));
   renderedSize_ = {client.right, client.bottom};
 }

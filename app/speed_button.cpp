@@ -1,6 +1,5 @@
 #include "app/speed_button.h"
 
-#include "app/messages.h"
 #include "base/errors.h"
 
 #include <windowsx.h>
@@ -15,7 +14,7 @@ constexpr int kGlyphSize = 16;
 void TSpeedButton::Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings) {
   glyphs_ = Bitmap(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(settings.glyphStripId),
                                                    IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  if (!glyphs_) throw Exception(app_messages::ResourceNotFound(settings.glyphStripId));
+  if (!glyphs_) throw EResNotFound(settings.glyphStripId);
   {
     MemoryDc dc(CreateCompatibleDC(nullptr));
     Selection strip(dc.Get(), glyphs_.Get());

@@ -6,9 +6,12 @@
 
 namespace {
 
-// The ANSI lookup: resource names are ASCII, and RT_RCDATA is a wide string under UNICODE.
-RcData Load(LPCSTR name, const std::string& shownName) {
-  const HRSRC info = FindResourceA(nullptr, name, MAKEINTRESOURCEA(10));
+// RT_RCDATA's number: the macro itself is a wide name under UNICODE.
+constexpr WORD kRcDataType = 10;
+
+// The ANSI lookup: resource names are ASCII.
+ByteView Load(LPCSTR name, const std::string& shownName) {
+  const HRSRC info = FindResourceA(nullptr, name, MAKEINTRESOURCEA(kRcDataType));
   const HGLOBAL loaded = info ? LoadResource(nullptr, info) : nullptr;
   if (!loaded) throw EResNotFound(shownName);
   const std::size_t size = SizeofResource(nullptr, info);
@@ -19,6 +22,6 @@ RcData Load(LPCSTR name, const std::string& shownName) {
 
 }  // namespace
 
-RcData FindRcData(const std::string& name) { return Load(name.c_str(), name); }
+ByteView FindRcData(const std::string& name) { return Load(name.c_str(), name); }
 
-RcData FindRcData(int id) { return Load(MAKEINTRESOURCEA(id), std::to_string(id)); }
+ByteView FindRcData(int id) { return Load(MAKEINTRESOURCEA(id), std::to_string(id)); }

@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <string>
 
-struct RcData {
-  const unsigned char* bytes;
+struct ByteView {
+  const unsigned char* data;
   std::size_t size;
 };
 
 // Raises EResNotFound naming the resource when the module has no such RCDATA resource.
-RcData FindRcData(const std::string& name);
-RcData FindRcData(int id);
+ByteView FindRcData(const std::string& name);
+ByteView FindRcData(int id);
