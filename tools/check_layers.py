@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks the include graph of the program's code against its layers.
 
-A module is a header and its implementation files: dir/name.h with dir/name.cpp and any dir/name_part.cpp, such as
-the platform implementations dir/name_win32.cpp and dir/name_posix.cpp. Folders are layers, lowest first; inside app/ the modules have layers of
-their own. A module may include modules of its own layer or below, and the modules may form no cycle.
+A module is a header and its implementation files: dir/name.h with dir/name.cpp and any dir/name_part.cpp, such
+as the platform implementations dir/name_win32.cpp and dir/name_posix.cpp. Folders are layers, lowest first; inside
+app/ the modules have layers of their own. A module may include modules of its own layer or below, and the modules
+may form no cycle.
 
     tools/check_layers.py [ROOT]           prints each fault and exits 1, or exits 0 silently
     tools/check_layers.py --graph [ROOT]   prints each module with the modules it includes
@@ -21,8 +22,8 @@ APP_LAYERS = {
     "window": ["window", "messages", "error_boundary", "gdi", "dialog_template", "error_text"],
     "control": ["control", "control_ids", "bc_button_look", "bc_button", "bit_btn", "edit", "image", "label",
                 "list_box", "rich_memo", "rtf_pictures", "speed_button", "wic_image", "select_directory_dialog",
-                "registry_reader", "game_folder", "game_folder_lookup"],
-    "form": ["form", "component_table"],
+                "com_init", "registry_reader", "game_folder", "game_folder_lookup"],
+    "form": ["form"],
     "forms": ["form1", "about_form"],
     "application": ["application", "error_box"],
     "startup": ["startup", "main"],
@@ -75,6 +76,11 @@ def include_graph(root: pathlib.Path) -> dict:
 
 def check(graph: dict) -> list:
     faults = []
+    # A name left in the table after its module went would quietly admit a new module of that name anywhere.
+    for layer, names in APP_LAYERS.items():
+        for name in names:
+            if f"app/{name}" not in graph:
+                faults.append(f"app/{name}: placed in layer {layer} but no such module")
     for module in sorted(graph):
         rank, _ = layer_of(module)
         if rank is None:
