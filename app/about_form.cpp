@@ -1,7 +1,7 @@
 #include "app/about_form.h"
 
 #include "app/control_ids.h"
-#include "app/wic_image.h"
+#include "base/rcdata.h"
 #include "resources/resource_ids.h"
 
 #include <string_view>
@@ -34,7 +34,7 @@ void TDUvavarorForm::CreateComponents() {
 LRESULT TDUvavarorForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   // The document goes into the view when the window is first shown, not at start-up.
   if (message == WM_SHOWWINDOW && wParam && !documentLoaded_) {
-    const ByteView document = RcDataResource(IDR_ABOUT_DOCUMENT);
+    const ByteView document = FindRcData(IDR_ABOUT_DOCUMENT);
     RichMemo1.LoadRtf(std::string_view(reinterpret_cast<const char*>(document.data), document.size));
     documentLoaded_ = true;
   }

@@ -3,7 +3,7 @@
 #include "app/error_boundary.h"
 #include "app/error_box.h"
 #include "app/error_text.h"
-#include "zip/utf16.h"
+#include "base/utf16.h"
 
 TApplication Application;
 

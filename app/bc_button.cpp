@@ -1,6 +1,6 @@
 #include "app/bc_button.h"
 
-#include "zip/utf16.h"
+#include "base/utf16.h"
 
 #include <windowsx.h>
 
@@ -70,7 +70,7 @@ void TBCButton::Paint(HDC target) const {
   const std::vector<std::uint32_t> face = BCButtonFace(width, height, State());
   std::copy(face.begin(), face.end(), buffer.pixels);
 
-  MemoryDc dc(target);
+  MemoryDc dc(CreateCompatibleDC(target));
   Selection bitmap(dc.Get(), buffer.bitmap.Get());
   DrawCaption(dc.Get(), width, height, buffer.pixels);
   BitBlt(target, 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
@@ -87,7 +87,7 @@ void TBCButton::DrawCaption(HDC dc, int width, int height, std::uint32_t* pixels
   DibSection mask = CreateDib(width, height);
   if (mask.bitmap) {
     {
-      MemoryDc maskDc(dc);
+      MemoryDc maskDc(CreateCompatibleDC(dc));
       Selection maskBitmap(maskDc.Get(), mask.bitmap.Get());
       Selection maskFont(maskDc.Get(), font_.Get());
       SetBkMode(maskDc.Get(), TRANSPARENT);

@@ -1,8 +1,9 @@
 #include "app/bit_btn.h"
 
 #include "app/wic_image.h"
+#include "base/rcdata.h"
+#include "base/utf16.h"
 #include "resources/resource_ids.h"
-#include "zip/utf16.h"
 
 #include <string>
 
@@ -30,7 +31,7 @@ const KindLook& LookOf(TBitBtnKind kind) {
 
 void TBitBtn::Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings) {
   kind_ = settings.kind;
-  glyph_ = PictureBitmap(DecodePicture(RcDataResource(LookOf(kind_).glyphId)));
+  glyph_ = PictureBitmap(DecodePicture(FindRcData(LookOf(kind_).glyphId)));
   // BS_NOTIFY: focus changes move the default frame between buttons, so both need repainting.
   CreateChild(form, placement, LookOf(kind_).caption, L"BUTTON", BS_OWNERDRAW | BS_NOTIFY);
 }
@@ -88,7 +89,7 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
   const int left = (bounds.left + bounds.right - contentWidth) / 2 + shift;
   const int middle = (bounds.top + bounds.bottom) / 2 + shift;
 
-  MemoryDc glyphDc(dc);
+  MemoryDc glyphDc(CreateCompatibleDC(dc));
   Selection glyph(glyphDc.Get(), glyph_.Get());
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   GdiAlphaBlend(dc, left, middle - kGlyphSize / 2, kGlyphSize, kGlyphSize, glyphDc.Get(), 0, 0, kGlyphSize,

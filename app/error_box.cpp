@@ -5,7 +5,7 @@
 #include "app/error_boundary.h"
 #include "app/gdi.h"
 #include "app/messages.h"
-#include "zip/utf16.h"
+#include "base/utf16.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,37 +1,10 @@
-// Scoped owners of GDI resources: each knows its own release call, and none can be copied.
+// Drawing with GDI: the owned objects and memory device contexts come from the foundation's handle kinds; the
+// scopes here restore a device context's state or give back one that the system lent, and none can be copied.
 #pragma once
 
 #include <windows.h>
 
-#include <utility>
-
-// A pen, brush, font or bitmap, deleted with DeleteObject.
-template <typename Handle>
-class GdiObject {
-public:
-  GdiObject() = default;
-  explicit GdiObject(Handle handle) : handle_(handle) {}
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  GdiObject& operator=(GdiObject&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
-  }
-  ~GdiObject() {
-    if (handle_) DeleteObject(handle_);
-  }
-
-  Handle Get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-
-private:
-  Handle handle_ = nullptr;
-};
-
-using Font = GdiObject<HFONT>;
-using Bitmap = GdiObject<HBITMAP>;
-using Brush = GdiObject<HBRUSH>;
+#include "base/handles.h"
 
 // An object selected into a device context for one scope; the previous object goes back when it ends.
 class Selection {
@@ -44,21 +17,6 @@ public:
 private:
   HDC dc_;
   HGDIOBJ previous_;
-};
-
-// A memory device context compatible with another one.
-class MemoryDc {
-public:
-  explicit MemoryDc(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
-  ~MemoryDc() {
-    if (dc_) DeleteDC(dc_);
-  }
-  HDC Get() const { return dc_; }
-
-private:
-  HDC dc_;
 };
 
 // A window's device context for one WM_PAINT.

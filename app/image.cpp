@@ -1,6 +1,7 @@
 #include "app/image.h"
 
 #include "app/wic_image.h"
+#include "base/rcdata.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void TImage::Render() {
   RECT client;
   GetClientRect(Handle(), &client);
   if (client.right <= 0 || client.bottom <= 0) return;
-  rendered_ = PictureBitmap(DecodePicture(RcDataResource(pictureId_), static_cast<UINT>(client.right),
+  rendered_ = PictureBitmap(DecodePicture(FindRcData(pictureId_), static_cast<UINT>(client.right),
                                           static_cast<UINT>(client.bottom)));
   renderedSize_ = {client.right, client.bottom};
 }
@@ -33,7 +34,7 @@ LRESULT TImage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_PAINT: {
       PaintScope paint(Handle());
-      MemoryDc source(paint.Get());
+      MemoryDc source(CreateCompatibleDC(paint.Get()));
       Selection picture(source.Get(), rendered_.Get());
       BitBlt(paint.Get(), 0, 0, renderedSize_.cx, renderedSize_.cy, source.Get(), 0, 0, SRCCOPY);
       return 0;

@@ -1,7 +1,7 @@
 #include "app/label.h"
 
 #include "app/gdi.h"
-#include "zip/utf16.h"
+#include "base/utf16.h"
 
 #include <string>
 

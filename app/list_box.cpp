@@ -1,6 +1,6 @@
 #include "app/list_box.h"
 
-#include "zip/utf16.h"
+#include "base/utf16.h"
 
 void TListBox::Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings) {
   CreateChild(form, placement, "", L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE);

@@ -22,8 +22,6 @@ inline std::string WindowNotCreated(const std::string& className) {
   return "Error creating window of class \"" + className + "\"";
 }
 
-inline std::string ResourceNotFound(int id) { return "Resource \"" + std::to_string(id) + "\" not found"; }
-
 inline std::string PictureNotDecoded(const std::string& step, std::uint32_t result) {
   char code[9];
   std::snprintf(code, sizeof code, "%08lX", static_cast<unsigned long>(result));

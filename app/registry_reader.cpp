@@ -1,22 +1,10 @@
 #include "app/registry_reader.h"
 
 #include <string_view>
-#include <utility>
 
 #include "app/game_folder.h"
 #include "app/messages.h"
-#include "zip/utf16.h"
-
-RegistryKey::~RegistryKey() {
-  if (key_) RegCloseKey(key_);
-}
-
-RegistryKey::RegistryKey(RegistryKey&& other) noexcept : key_(std::exchange(other.key_, nullptr)) {}
-
-RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept {
-  std::swap(key_, other.key_);
-  return *this;
-}
+#include "base/utf16.h"
 
 bool TRegistryReader::OpenKeyReadOnly(const std::string& keyPath) {
   HKEY opened = nullptr;

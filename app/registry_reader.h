@@ -5,28 +5,11 @@
 
 #include <string>
 
-#include "zip/errors.h"
+#include "base/errors.h"
+#include "base/handles.h"
 
 class ERegistryException : public Exception {
   using Exception::Exception;
-};
-
-// An opened key; the predefined root keys are never held here, so closing is always right.
-class RegistryKey {
-public:
-  RegistryKey() = default;
-  explicit RegistryKey(HKEY key) : key_(key) {}
-  ~RegistryKey();
-  RegistryKey(const RegistryKey&) = delete;
-  RegistryKey& operator=(const RegistryKey&) = delete;
-  RegistryKey(RegistryKey&& other) noexcept;
-  RegistryKey& operator=(RegistryKey&& other) noexcept;
-
-  HKEY Get() const { return key_; }
-  explicit operator bool() const { return key_ != nullptr; }
-
-private:
-  HKEY key_ = nullptr;
 };
 
 class TRegistryReader {

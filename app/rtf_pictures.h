@@ -7,7 +7,7 @@
 // own rich edit draws the stored PNG pictures and never needs this form.
 #pragma once
 
-#include "zip/errors.h"
+#include "base/errors.h"
 
 #include <functional>
 #include <string>

@@ -3,20 +3,13 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include <memory>
-
 #include "app/com_init.h"
-#include "app/com_ptr.h"
-#include "zip/utf16.h"
+#include "base/handles.h"
+#include "base/utf16.h"
 
 namespace {
 
 constexpr wchar_t kTitle[] = L"Select Directory";
-
-struct CoTaskMemFreeDeleter {
-  void operator()(wchar_t* text) const { CoTaskMemFree(text); }
-};
-using CoTaskText = std::unique_ptr<wchar_t, CoTaskMemFreeDeleter>;
 
 // The name field shows the folder's own name; a drive root has no other.
 std::wstring LastComponent(const std::wstring& path) {
@@ -57,7 +50,7 @@ bool TSelectDirectoryDialog::Execute(HWND owner) {
       FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
     return false;
   }
-  const CoTaskText owned(path);
+  const CoTaskMemory<wchar_t> owned(path);
   fileName_ = Utf16ToUtf8(path);
   return true;
 }

@@ -1,7 +1,6 @@
 #include "app/speed_button.h"
 
-#include "app/messages.h"
-#include "zip/errors.h"
+#include "base/errors.h"
 
 #include <windowsx.h>
 
@@ -15,9 +14,9 @@ constexpr int kGlyphSize = 16;
 void TSpeedButton::Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings) {
   glyphs_ = Bitmap(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(settings.glyphStripId),
                                                    IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  if (!glyphs_) throw Exception(app_messages::ResourceNotFound(settings.glyphStripId));
+  if (!glyphs_) throw EResNotFound(settings.glyphStripId);
   {
-    MemoryDc dc(nullptr);
+    MemoryDc dc(CreateCompatibleDC(nullptr));
     Selection strip(dc.Get(), glyphs_.Get());
     transparent_ = GetPixel(dc.Get(), 0, kGlyphSize - 1);
   }
@@ -28,7 +27,7 @@ void TSpeedButton::Create(ParentForm& form, const ControlPlacement& placement, c
 void TSpeedButton::Paint(HDC target) const {
   RECT client;
   GetClientRect(Handle(), &client);
-  MemoryDc dc(target);
+  MemoryDc dc(CreateCompatibleDC(target));
   Bitmap buffer(CreateCompatibleBitmap(target, client.right, client.bottom));
   Selection bufferSelection(dc.Get(), buffer.Get());
 
@@ -38,7 +37,7 @@ void TSpeedButton::Paint(HDC target) const {
 
   const bool enabled = IsWindowEnabled(Handle()) != FALSE;
   const int shift = down ? 1 : 0;
-  MemoryDc glyphDc(target);
+  MemoryDc glyphDc(CreateCompatibleDC(target));
   Selection strip(glyphDc.Get(), glyphs_.Get());
   GdiTransparentBlt(dc.Get(), (client.right - kGlyphSize) / 2 + shift, (client.bottom - kGlyphSize) / 2 + shift,
                     kGlyphSize, kGlyphSize, glyphDc.Get(), enabled ? 0 : kGlyphSize, 0, kGlyphSize, kGlyphSize,

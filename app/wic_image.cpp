@@ -1,8 +1,8 @@
 #include "app/wic_image.h"
 
-#include "app/com_ptr.h"
 #include "app/messages.h"
-#include "zip/errors.h"
+#include "base/errors.h"
+#include "base/handles.h"
 
 #include <wincodec.h>
 
@@ -67,14 +67,6 @@ Picture Decode(ByteView encoded, std::optional<Size> scaled) {
 }
 
 }  // namespace
-
-ByteView RcDataResource(int id) {
-  const HMODULE module = GetModuleHandleW(nullptr);
-  const HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(id), RT_RCDATA);
-  const HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
-  if (!loaded) throw Exception(app_messages::ResourceNotFound(id));
-  return {static_cast<const BYTE*>(LockResource(loaded)), SizeofResource(module, resource)};
-}
 
 Picture DecodePicture(ByteView encoded) {
   return Decode(encoded, std::nullopt);

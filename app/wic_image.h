@@ -3,20 +3,11 @@
 #pragma once
 
 #include "app/gdi.h"
+#include "base/rcdata.h"
 
 #include <windows.h>
 
-#include <cstddef>
 #include <vector>
-
-struct ByteView {
-  const BYTE* data;
-  size_t size;
-};
-
-// The bytes of one of the executable's numbered RCDATA resources, read in place; they live as long as the
-// program. Fails when the resource is missing.
-ByteView RcDataResource(int id);
 
 struct Picture {
   UINT width = 0;

@@ -2,8 +2,8 @@
 
 #include "app/error_boundary.h"
 #include "app/messages.h"
-#include "zip/errors.h"
-#include "zip/utf16.h"
+#include "base/errors.h"
+#include "base/utf16.h"
 
 #include <exception>
 

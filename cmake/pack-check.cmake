@@ -17,6 +17,7 @@ if(NOT EXISTS "${pack_check_tree}/CMakeCache.txt")
   endif()
 endif()
 file(GLOB pack_check_sources CONFIGURE_DEPENDS
+  "${CMAKE_SOURCE_DIR}/base/*.h" "${CMAKE_SOURCE_DIR}/base/CMakeLists.txt"
   "${CMAKE_SOURCE_DIR}/zip/*.cpp" "${CMAKE_SOURCE_DIR}/zip/*.h" "${CMAKE_SOURCE_DIR}/zip/CMakeLists.txt"
   "${CMAKE_SOURCE_DIR}/tools/pack_check/*" "${CMAKE_SOURCE_DIR}/install/install_script.h")
 add_custom_command(OUTPUT "${DORAR_PACK_CHECK}"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "zip/errors.h"
+#include "base/errors.h"
 
 namespace {
 

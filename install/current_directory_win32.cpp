@@ -1,8 +1,8 @@
 #include <windows.h>
 
+#include "base/utf16.h"
 #include "install/current_directory.h"
 #include "install/io_error.h"
-#include "zip/utf16.h"
 
 void ChangeCurrentDirectory(const std::string& folder) {
   const std::wstring text = Utf8ToUtf16(folder);

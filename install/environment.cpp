@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "zip/utf16.h"
+#include "base/utf16.h"
 
 std::string EnvironmentVariable(const std::string& name) {
   const std::wstring wideName = Utf8ToUtf16(name);

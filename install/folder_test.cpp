@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "install/file_handle.h"
-#include "zip/utf16.h"
+#include "base/utf16.h"
+#include "base/handles.h"
 
 bool DirectoryExists(const std::string& folder) {
   const std::wstring path = Utf8ToUtf16(folder);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "zip/errors.h"
+#include "base/errors.h"
 
 class EInOutError : public Exception {
 public:

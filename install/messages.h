@@ -13,15 +13,6 @@ inline std::string MissingFolderText(const std::string& folder) {
   return "Directory " + folder + " not exist!";
 }
 
-inline std::string ResourceNotFoundText(const std::string& name) {
-  return "Resource \"" + name + "\" not found";
-}
-
-// The path as the staging copy built it, then the system's own text for the refusal.
-inline std::string StagedFileNotCreatedText(const std::string& path, const std::string& systemText) {
-  return "Unable to create file \"" + path + "\": " + systemText;
-}
-
 // The run-time's texts by its own code: first the I/O errors that the mapping of system codes can give, then the
 // faults that the run-time names itself (1 and the band from 200 to 236 with its four gaps).
 struct RunTimeErrorText {

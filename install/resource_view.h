@@ -3,30 +3,24 @@
 
 #include <string>
 
+#include "base/rcdata.h"
 #include "install/chunked_copy.h"
-#include "install/messages.h"
-#include "zip/errors.h"
 
-class EResNotFound : public Exception {
-public:
-  explicit EResNotFound(const std::string& name) : Exception(ResourceNotFoundText(name)) {}
-};
-
-// A loaded resource lives as long as its module and needs no release; the view owns only its read position, so
-// it is move-only like every owner in the program, for one item's copy at a time.
+// The resource itself needs no release; the view owns only its read position, so it is move-only like every
+// owner in the program, for one item's copy at a time.
 class ResourceView : public ByteSource {
 public:
+  // Raises EResNotFound when the module has no RCDATA resource of that name.
   explicit ResourceView(const std::string& name);
   ResourceView(const ResourceView&) = delete;
   ResourceView& operator=(const ResourceView&) = delete;
   ResourceView(ResourceView&&) = default;
   ResourceView& operator=(ResourceView&&) = default;
 
-  std::uint64_t Size() const override { return size_; }
+  std::uint64_t Size() const override { return resource_.size; }
   void ReadFully(void* buffer, std::size_t count) override;
 
 private:
-  const unsigned char* bytes_ = nullptr;
-  std::uint64_t size_ = 0;
+  ByteView resource_;
   std::uint64_t position_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "zip/utf16.h"
+#include "base/utf16.h"
 
 void StartScript(HWND owner, const std::string& scriptName) {
   ShellExecuteA(owner, nullptr, scriptName.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
-#include "install/messages.h"
+#include "base/errors.h"
+#include "base/utf16.h"
 #include "install/system_error_text.h"
-#include "zip/errors.h"
-#include "zip/utf16.h"
 
 StagedFile::StagedFile(const std::string& path)
     : file_(CreateFileW(Utf8ToUtf16(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                         FILE_ATTRIBUTE_NORMAL, nullptr)) {
   if (!file_) {
     const DWORD error = GetLastError();
-    throw EFCreateError(StagedFileNotCreatedText(path, SystemErrorText(error)));
+    throw EFCreateError(path, SystemErrorText(error));
   }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "install/chunked_copy.h"
-#include "install/file_handle.h"
+#include "base/handles.h"
 
 class StagedFile : public ByteSink {
 public:

@@ -2,17 +2,12 @@
 
 #include <windows.h>
 
-#include <memory>
-
-#include "zip/utf16.h"
+#include "base/handles.h"
+#include "base/utf16.h"
 
 namespace {
 
 constexpr std::size_t kMaxLength = 255;
-
-struct LocalFreeDeleter {
-  void operator()(wchar_t* text) const { LocalFree(text); }
-};
 
 }  // namespace
 
@@ -21,7 +16,7 @@ std::string SystemErrorText(unsigned long code) {
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
       MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&allocated), 0, nullptr);
-  const std::unique_ptr<wchar_t, LocalFreeDeleter> owner(allocated);
+  const LocalMemory<wchar_t> owner(allocated);
   std::wstring_view text(allocated, length);
   if (text.size() > kMaxLength) text = text.substr(0, kMaxLength);
   if (text.size() >= 2 && text.substr(text.size() - 2) == L"\r\n") text.remove_suffix(2);

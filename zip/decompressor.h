@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "zip/errors.h"
+#include "base/errors.h"
 #include "zip/stream.h"
 
 // A failure of the Deflate decoding, carrying zlib's text for its result code ("data error", "buffer error").

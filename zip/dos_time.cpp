@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "zip/errors.h"
+#include "base/errors.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(na
     }
   } else {
     handle_ = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (handle_ < 0) throw EFCreateError("Unable to create file \"" + name + "\"");
+    if (handle_ < 0) throw EFCreateError(name);
   }
 }
 

@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
+#include "base/utf16.h"
 #include "zip/long_path_win32.h"
-#include "zip/utf16.h"
 
 namespace {
 
 // ReadFile and WriteFile take at most a DWORD per call.
 constexpr size_t kMaxTransfer = 1u << 30;
 
-EFCreateError CreateError(const std::string& name) { return EFCreateError("Unable to create file \"" + name + "\""); }
+EFCreateError CreateError(const std::string& name) { return EFCreateError(name); }
 
 }  // namespace
 

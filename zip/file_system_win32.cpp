@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include "base/utf16.h"
 #include "zip/long_path_win32.h"
-#include "zip/utf16.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "zip/errors.h"
+#include "base/errors.h"
 
 // A bounds-checked reader of little-endian integers over a byte range. Running past the end means the data
 // ended inside a field, which is what a short stream read means too.

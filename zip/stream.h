@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "zip/errors.h"
+#include "base/errors.h"
 
 class TStream {
 public:

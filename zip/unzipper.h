@@ -14,6 +14,7 @@
 #include "zip/decompressor.h"
 #include "zip/file_stream.h"
 #include "zip/records.h"
+#include "zip/zip_error.h"
 #include "zip/zip_entry.h"
 
 class TUnZipper {

@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
 #include "install/install_command.h"
 #include "install/io_error.h"
 #include "install/messages.h"
 #include "install/package_catalogue.h"
-#include "zip/errors.h"
 #include "zip/messages.h"
+#include "zip/zip_error.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ public:
     for (const std::string& item : packages) line += (&item == &packages.front() ? "" : ", ") + item;
     log.push_back(line + "]");
     if (fault_ == Fault::kStaging) {
-      throw EFCreateError(StagedFileNotCreatedText(StagedPath(tempFolder, packages.front()), "Access is denied."));
+      throw EFCreateError(StagedPath(tempFolder, packages.front()), "Access is denied.");
     }
   }
   bool FolderExists(const std::string& folder) override {

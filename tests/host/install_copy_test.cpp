@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
 #include "install/chunked_copy.h"
-#include "zip/errors.h"
 
 namespace {
 

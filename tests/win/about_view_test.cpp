@@ -3,8 +3,8 @@
 #include "app/about_form.h"
 #include "app/application.h"
 #include "app/com_init.h"
-#include "app/com_ptr.h"
-#include "zip/utf16.h"
+#include "base/handles.h"
+#include "base/utf16.h"
 
 #include <gtest/gtest.h>
 

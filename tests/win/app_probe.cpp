@@ -5,7 +5,7 @@
 #include "app/error_boundary.h"
 #include "app/form1.h"
 #include "app/startup.h"
-#include "zip/errors.h"
+#include "base/errors.h"
 
 #include <string>
 

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf16.h"
 #include "install/current_directory.h"
 #include "install/folder_test.h"
 #include "install/io_error.h"
-#include "zip/utf16.h"
 
 namespace fs = std::filesystem;
 

@@ -12,8 +12,8 @@
 
 #include "app/control_ids.h"
 #include "app_driver.h"
+#include "base/utf16.h"
 #include "install_test_support.h"
-#include "zip/utf16.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 
 #include "app/game_folder_lookup.h"
 #include "app/registry_reader.h"
+#include "base/utf16.h"
 #include "install_test_support.h"
-#include "zip/utf16.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf16.h"
 #include "install_test_support.h"
-#include "zip/utf16.h"
 
 namespace fs = std::filesystem;
 

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
+#include "base/utf16.h"
 #include "install/environment.h"
 #include "install/package_catalogue.h"
 #include "install/resource_view.h"
 #include "install/stage_packages.h"
 #include "install/system_error_text.h"
-#include "zip/errors.h"
-#include "zip/utf16.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <map>
 
-#include "zip/utf16.h"
+#include "base/utf16.h"
 
 namespace fs = std::filesystem;
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
+#include "base/utf16.h"
 #include "tests/host/zip_fixture.h"
-#include "zip/errors.h"
 #include "zip/file_stream.h"
 #include "zip/long_path_win32.h"
 #include "zip/unzipper.h"
-#include "zip/utf16.h"
 
 namespace {
 
