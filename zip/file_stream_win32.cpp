@@ -67,7 +67,9 @@ size_t TFileStream::Write(const void* buffer, size_t count) {
 void TFileStream::SetPosition(int64_t position) {
   LARGE_INTEGER distance;
   distance.QuadPart = position;
-  SetFilePointerEx(handle_, distance, nullptr, FILE_BEGIN);
+  // A position the file system cannot seek to reads as nothing would there: the read error. Going on from
+  // where the stream stood would read other bytes in their place.
+  if (!SetFilePointerEx(handle_, distance, nullptr, FILE_BEGIN)) throw EReadError();
 }
 
 int64_t TFileStream::Position() {
