@@ -2,11 +2,12 @@
 """Times the reader against the plain zlib loop on the pack-shaped archive, and measures the driver's peak
 memory on the 1 GiB entry.
 
-  measure.py BUILD_DIR PACK_ARCHIVE BIG_ARCHIVE SCRATCH RUNS [WINDOWS_DRIVER]
+  measure.py BUILD_DIR PACK_ARCHIVE BIG_ARCHIVE DEEP_ARCHIVE SCRATCH RUNS [WINDOWS_DRIVER]
 
 Every run extracts into a fresh, empty folder (emptied outside the timing); the runs of the programs alternate
 so that they share the machine's state alike. Prints each program's median wall and CPU times and their ratios
-to the plain zlib loop, then the driver's peak resident memory. With WINDOWS_DRIVER (the Windows build of the
+to the plain zlib loop, the driver's peak resident memory, and the time the drivers take over a name of 29,997
+one-letter folders (whose file no system can create, so the run fails). With WINDOWS_DRIVER (the Windows build of the
 driver, run through Wine with a wineserver already up) the product's own path is timed in the same rotation;
 its CPU time is only the Wine loader's share, so its wall time is the figure to read.
 """
@@ -35,6 +36,13 @@ def run(command):
     return wall, cpu
 
 
+def failing_run_seconds(command):
+    """Wall time of a command that is expected to fail (its error output is dropped)."""
+    start = time.perf_counter()
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+
 def peak_rss_kib(command):
     """Peak resident memory of a command, through GNU time: a child forked from this Python process would
     carry the interpreter's own memory into its count."""
@@ -51,9 +59,9 @@ def windows_path(path):
 
 
 def main():
-    build, pack, big, scratch = sys.argv[1:5]
-    runs = int(sys.argv[5])
-    windows_driver = sys.argv[6] if len(sys.argv) > 6 else None
+    build, pack, big, deep, scratch = sys.argv[1:6]
+    runs = int(sys.argv[6])
+    windows_driver = sys.argv[7] if len(sys.argv) > 7 else None
     out = os.path.join(scratch, "out")
     reader = "unzipper (this reader)"
     loop = "plain zlib loop"
@@ -93,6 +101,19 @@ def main():
     size = os.path.getsize(os.path.join(out, "big.bin"))
     shutil.rmtree(out, ignore_errors=True)
     print(f"1 GiB entry ({size:,} bytes out): driver peak RSS {peak / 1024:.1f} MiB (target < 16 MiB)")
+
+    deep_runs = {"unzipper": [os.path.join(build, "unzipper"), deep, out]}
+    if windows_driver:
+        deep_runs["unzipper.exe under Wine"] = ["/usr/lib/wine/wine64", windows_driver, windows_path(deep),
+                                                windows_path(out)]
+    for name, command in deep_runs.items():
+        seconds = []
+        for _ in range(3):
+            shutil.rmtree(out, ignore_errors=True)
+            os.makedirs(out)
+            seconds.append(failing_run_seconds(command))
+        shutil.rmtree(out, ignore_errors=True)
+        print(f"59,999-character name of one-letter folders, {name}: median {statistics.median(seconds):.3f} s")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The ZIP reader's benchmark: builds a Release host tree without sanitizers and the Windows driver, writes the
 # benchmark archives once, and times the host driver against the plain zlib loop, with the Windows driver under
-# Wine in the same rotation, then measures the driver's peak memory on a 1 GiB entry.
+# Wine in the same rotation, then measures the driver's peak memory on a 1 GiB entry and both drivers' time on a
+# name of thousands of folders.
 #   bench/run.sh [RUNS]          default 5 runs per program
 #   DORAR_BUILD   build root (default: build); the trees go to $DORAR_BUILD/bench and $DORAR_BUILD/bench-win
 set -euo pipefail
@@ -20,6 +21,7 @@ data=$build/data
 mkdir -p "$data"
 [ -f "$data/pack.zip" ] || python3 bench/make_archive.py pack "$data/pack.zip"
 [ -f "$data/big.zip" ] || python3 bench/make_archive.py big "$data/big.zip"
+[ -f "$data/deep.zip" ] || python3 bench/make_archive.py deep "$data/deep.zip"
 export WINEPREFIX=${WINEPREFIX:-$PWD/$root/wine/prefix}
-tools/with-wine.sh python3 bench/measure.py "$build" "$data/pack.zip" "$data/big.zip" "$data" "${1:-5}" \
-  "$win/unzipper.exe"
+tools/with-wine.sh python3 bench/measure.py "$build" "$data/pack.zip" "$data/big.zip" "$data/deep.zip" "$data" \
+  "${1:-5}" "$win/unzipper.exe"
