@@ -264,9 +264,9 @@ TEST(ZipWin32, DeviceNamesAreRefused) {
 TEST(ZipWin32, FailingEntriesLeaveNoFile) {
   Entry badCrc = Deflated("bad.txt", std::string(50000, 'b'));
   badCrc.crc = 0x78787878;
-  Entry far = Stored("far.txt", "far");
-  far.centralExtra = ExtraBlock(0x0001, Le64(uint64_t{1} << 50));
-  Archive farArchive = Build({Stored("before.txt", "ok"), far});
+  Entry distant = Stored("far.txt", "far");
+  distant.centralExtra = ExtraBlock(0x0001, Le64(uint64_t{1} << 50));
+  Archive farArchive = Build({Stored("before.txt", "ok"), distant});
   Put32(farArchive.bytes, farArchive.central[1] + 42, 0xFFFFFFFF);
   struct Case {
     std::string archive, message, name;
