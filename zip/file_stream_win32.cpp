@@ -18,6 +18,11 @@ EFCreateError CreateError(const std::string& name) { return EFCreateError("Unabl
 
 TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(FixLongFilename(name)) {
   const std::wstring wide = Utf8ToUtf16(fileName_);
+  // Windows refuses a name longer than this at once; Wine would first walk every component of it.
+  if (wide.size() > kMaxSystemName) {
+    if (mode == TFileMode::OpenRead) throw EFOpenError(name);
+    throw CreateError(name);
+  }
   if (mode == TFileMode::OpenRead) {
     handle_ = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -9,9 +9,6 @@
 
 namespace {
 
-// The longest name, in UTF-16 units, that the system's file functions take (in the "\\?\" form).
-constexpr size_t kMaxSystemName = 32767;
-
 std::wstring SystemName(const std::string& path) { return Utf8ToUtf16(FixLongFilename(path)); }
 
 class TWriteAttributesHandle {
