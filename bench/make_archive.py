@@ -6,6 +6,8 @@
                                  Zip64, no comments, no local extra fields, one NTFS extra block (0x000A) per
                                  central entry, external attributes 0x20
   make_archive.py big ARCHIVE    one 1 GiB Deflate entry, for the memory measurement
+  make_archive.py deep ARCHIVE   one small entry under 29,997 one-letter folders, a name of 59,999 characters,
+                                 for the cost of folder creation
 
 The content is a vocabulary of 20 random tiles of 256 bytes, each use followed by 16 fresh random bytes,
 which Deflate packs about 11:1 like the pack's pictures and containers. A fixed seed makes every run write
@@ -113,5 +115,9 @@ def big(path):
     write_archive(path, [("big.bin", (piece for _ in range(1024)))], False)
 
 
+def deep(path):
+    write_archive(path, [("a/" * 29997 + "f.txt", [b"deep"])], False)
+
+
 if __name__ == "__main__":
-    {"pack": pack, "big": big}[sys.argv[1]](sys.argv[2])
+    {"pack": pack, "big": big, "deep": deep}[sys.argv[1]](sys.argv[2])

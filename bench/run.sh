@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# The ZIP reader's benchmark: builds a Release host tree without sanitizers, writes the benchmark archives
-# once, and times the host driver against the plain zlib loop, bsdtar and Info-ZIP unzip, then measures the
-# driver's peak memory on a 1 GiB entry.
-#   bench/run.sh [RUNS]          default 5 runs per tool
-#   DORAR_BUILD   build root (default: build); the tree goes to $DORAR_BUILD/bench
+# The ZIP reader's benchmark: builds a Release host tree without sanitizers and the Windows driver, writes the
+# benchmark archives once, and times the host driver against the plain zlib loop, with the Windows driver under
+# Wine in the same rotation, then measures the driver's peak memory on a 1 GiB entry and both drivers' time on a
+# name of thousands of folders.
+#   bench/run.sh [RUNS]          default 5 runs per program
+#   DORAR_BUILD   build root (default: build); the trees go to $DORAR_BUILD/bench and $DORAR_BUILD/bench-win
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh bench
 
-build=${DORAR_BUILD:-build}/bench
+root=${DORAR_BUILD:-build}
+build=$root/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDORAR_SANITIZE=OFF >/dev/null
 cmake --build "$build" --target unzipper zlib_loop
+win=$root/bench-win
+cmake -S . -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+cmake --build "$win" --target unzipper
 
 data=$build/data
 mkdir -p "$data"
 [ -f "$data/pack.zip" ] || python3 bench/make_archive.py pack "$data/pack.zip"
 [ -f "$data/big.zip" ] || python3 bench/make_archive.py big "$data/big.zip"
-python3 bench/measure.py "$build" "$data/pack.zip" "$data/big.zip" "$data" "${1:-5}"
+[ -f "$data/deep.zip" ] || python3 bench/make_archive.py deep "$data/deep.zip"
+export WINEPREFIX=${WINEPREFIX:-$PWD/$root/wine/prefix}
+tools/with-wine.sh python3 bench/measure.py "$build" "$data/pack.zip" "$data/big.zip" "$data/deep.zip" "$data" \
+  "${1:-5}" "$win/unzipper.exe"

@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs, only those that are missing.
 #   tools/setup.sh            build, test and run
 #   tools/setup.sh fuzz       adds clang with libFuzzer
-#   tools/setup.sh bench      adds the reference extractors
+#   tools/setup.sh bench      adds GNU time for the benchmark's peak-memory figure
 set -euo pipefail
 
 packages=(cmake ninja-build g++ googletest zlib1g-dev python3
@@ -10,7 +10,7 @@ packages=(cmake ninja-build g++ googletest zlib1g-dev python3
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    bench) packages+=(unzip libarchive-tools time) ;;
+    bench) packages+=(time) ;;
     *) echo "setup.sh: unknown extra '$extra'" >&2; exit 2 ;;
   esac
 done

@@ -3,15 +3,16 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "zip/crc32.h"
 
 namespace {
 
-// The size of the pieces read from the archive for the decoder.
-constexpr uInt kInputPiece = 16384;
+// The archive is read ahead in pieces of this size: one read per few chunks of Deflate data instead of one per
+// chunk.
+constexpr uInt kInputPiece = 65536;
 
 std::string ZlibErrorText(int code) {
   switch (code) {
@@ -50,27 +51,33 @@ TDeCompressor::TDeCompressor(TStream& input, TStream& output, uint32_t chunkSize
 
 void TInflater::Decompress() {
   CrcValue = 0;
-  std::vector<Bytef> input(kInputPiece);
+  uint64_t inputRead = 0;
+  // Left uninitialised: every byte is written before it is read, and clearing them cost more than the
+  // checksum of a small entry.
+  const std::unique_ptr<Bytef[]> input(new Bytef[kInputPiece]);
   // A zero chunk could never hold output, so the loop would not end.
-  std::vector<Bytef> chunk(std::max<uint32_t>(ChunkSize, 1));
+  const size_t batch = static_cast<size_t>(std::max<uint32_t>(ChunkSize, 1)) * kChunksPerWrite;
+  const std::unique_ptr<Bytef[]> chunk(new Bytef[batch]);
   TInflateStream zs;
   for (bool ended = false; !ended;) {
-    zs->next_out = chunk.data();
-    zs->avail_out = static_cast<uInt>(chunk.size());
+    zs->next_out = chunk.get();
+    zs->avail_out = static_cast<uInt>(batch);
     while (zs->avail_out > 0 && !ended) {
       if (zs->avail_in == 0) {
-        zs->next_in = input.data();
-        zs->avail_in = static_cast<uInt>(InputStream.Read(input.data(), input.size()));
+        zs->next_in = input.get();
+        zs->avail_in = static_cast<uInt>(InputStream.Read(input.get(), kInputPiece));
+        inputRead += zs->avail_in;
       }
       // With no input left inflate cannot move and says Z_BUF_ERROR: the archive ended inside the stream.
       const int result = inflate(zs.get(), Z_NO_FLUSH);
       if (result == Z_STREAM_END) ended = true;
       else if (result != Z_OK) throw EDecompressionError(ZlibErrorText(result));
     }
-    const size_t produced = chunk.size() - zs->avail_out;
-    CrcValue = DataCrc32(CrcValue, chunk.data(), produced);
-    OutputStream.WriteBuffer(chunk.data(), produced);
+    const size_t produced = batch - zs->avail_out;
+    CrcValue = DataCrc32(CrcValue, chunk.get(), produced);
+    OutputStream.WriteBuffer(chunk.get(), produced);
   }
+  InputUsed = inputRead - zs->avail_in;
 }
 
 TDeCompressorClass FindDeCompressorClass(uint16_t method) {

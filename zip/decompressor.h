@@ -13,6 +13,10 @@ class EDecompressionError : public EStreamError {
   using EStreamError::EStreamError;
 };
 
+// Output chunks that go to the output stream in one write, decoded or copied. A write per 16 KiB chunk costs
+// more in system calls than the reader's own work; batches of 256 KiB keep memory small and the calls few.
+constexpr uint32_t kChunksPerWrite = 16;
+
 class TDeCompressor {
 public:
   TDeCompressor(TStream& input, TStream& output, uint32_t chunkSize);
@@ -28,7 +32,9 @@ public:
   TStream& InputStream;
   TStream& OutputStream;
   uint32_t CrcValue = 0;
-  uint32_t ChunkSize;
+  // After Decompress, the input bytes that the entry's data took, without what was read ahead past its end.
+  uint64_t InputUsed = 0;
+  uint32_t ChunkSize;  // the unit of decoded output; kChunksPerWrite of them go out per write
 };
 
 // Raw Deflate (method 8) through zlib. It decodes to the stream's final block whatever the headers say about

@@ -52,7 +52,11 @@ size_t TFileStream::Write(const void* buffer, size_t count) {
   return done;
 }
 
-void TFileStream::SetPosition(int64_t position) { lseek(handle_, static_cast<off_t>(position), SEEK_SET); }
+// A position the file system cannot seek to reads as nothing would there: the read error. Going on from where
+// the stream stood would read other bytes in their place.
+void TFileStream::SetPosition(int64_t position) {
+  if (lseek(handle_, static_cast<off_t>(position), SEEK_SET) < 0) throw EReadError();
+}
 
 int64_t TFileStream::Position() { return lseek(handle_, 0, SEEK_CUR); }
 

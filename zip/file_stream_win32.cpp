@@ -18,6 +18,11 @@ EFCreateError CreateError(const std::string& name) { return EFCreateError(name);
 
 TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(FixLongFilename(name)) {
   const std::wstring wide = Utf8ToUtf16(fileName_);
+  // Windows refuses a name longer than this at once; Wine would first walk every component of it.
+  if (wide.size() > kMaxSystemName) {
+    if (mode == TFileMode::OpenRead) throw EFOpenError(name);
+    throw CreateError(name);
+  }
   if (mode == TFileMode::OpenRead) {
     handle_ = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -67,7 +72,9 @@ size_t TFileStream::Write(const void* buffer, size_t count) {
 void TFileStream::SetPosition(int64_t position) {
   LARGE_INTEGER distance;
   distance.QuadPart = position;
-  SetFilePointerEx(handle_, distance, nullptr, FILE_BEGIN);
+  // A position the file system cannot seek to reads as nothing would there: the read error. Going on from
+  // where the stream stood would read other bytes in their place.
+  if (!SetFilePointerEx(handle_, distance, nullptr, FILE_BEGIN)) throw EReadError();
 }
 
 int64_t TFileStream::Position() {

@@ -4,20 +4,59 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <ctime>
+#include <utility>
 
 #include "zip/posix_path.h"
 
+namespace {
+
+// Owns a folder's descriptor while the walk stands in it.
+class TFolderHandle {
+public:
+  explicit TFolderHandle(int fd = -1) : fd_(fd) {}
+  TFolderHandle(const TFolderHandle&) = delete;
+  TFolderHandle& operator=(const TFolderHandle&) = delete;
+  TFolderHandle& operator=(TFolderHandle&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~TFolderHandle() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+
+private:
+  int fd_;
+};
+
+}  // namespace
+
 void ForceDirectories(const std::string& path) {
-  const std::string native = PosixPath(path);
+  std::string native = PosixPath(path);
+  // A folder that no name the system takes can reach would serve no file: the file's creation fails anyway.
+  if (native.empty() || native.size() >= PATH_MAX) return;
   // The usual case, a folder that is already there, costs one call instead of one per level.
   struct stat info{};
   if (stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
-  for (size_t slash = native.find('/', 1); ; slash = native.find('/', slash + 1)) {
-    const std::string prefix = native.substr(0, slash);
-    if (!prefix.empty()) mkdir(prefix.c_str(), 0777);
-    if (slash == std::string::npos) break;
+  // Each level is created and entered relative to the one above it: the system then resolves one component
+  // per call, and the work grows with the name's length instead of its square.
+  TFolderHandle folder(native[0] == '/' ? open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD);
+  if (native[0] == '/' && folder.get() < 0) return;
+  std::replace(native.begin(), native.end(), '/', '\0');
+  for (size_t start = 0; start < native.size();) {
+    const size_t end = std::min(native.find('\0', start), native.size());
+    if (end > start) {
+      const char* component = native.c_str() + start;  // ends at the separator turned into '\0'
+      mkdirat(folder.get(), component, 0777);
+      TFolderHandle next(openat(folder.get(), component, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      if (next.get() < 0) return;
+      folder = std::move(next);
+    }
+    start = end + 1;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "base/utf16.h"
 #include "zip/long_path_win32.h"
 
@@ -30,15 +32,25 @@ private:
 }  // namespace
 
 void ForceDirectories(const std::string& path) {
+  std::wstring wide = SystemName(path);
+  // A folder that no name the system takes can reach would serve no file: the file's creation fails anyway.
+  if (wide.size() > kMaxSystemName) return;
   // The usual case, a folder that is already there, costs one call instead of one per level.
-  const DWORD existing = GetFileAttributesW(SystemName(path).c_str());
+  const DWORD existing = GetFileAttributesW(wide.c_str());
   if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY)) return;
-  // Walk the separators of the name as given; each prefix that names a folder is created if missing. Drive
-  // and server prefixes simply fail to be created, which is harmless.
-  for (size_t sep = path.find_first_of("\\/", 1);; sep = path.find_first_of("\\/", sep + 1)) {
-    const std::string prefix = path.substr(0, sep);
-    if (!prefix.empty() && prefix.back() != ':') CreateDirectoryW(SystemName(prefix).c_str(), nullptr);
-    if (sep == std::string::npos) break;
+  // Each level is created through the one name converted once, cut short in place at its separator, so that
+  // the program's own work grows with the name's length. Drive and server prefixes simply fail to be
+  // created, which is harmless; the "\\?\" lead of a long name is no folder and is passed over.
+  const size_t lead = wide.rfind(L"\\\\?\\UNC\\", 0) == 0 ? 8 : wide.rfind(L"\\\\?\\", 0) == 0 ? 4 : 0;
+  for (size_t sep = wide.find_first_of(L"\\/", lead + 1);; sep = wide.find_first_of(L"\\/", sep + 1)) {
+    const size_t end = std::min(sep, wide.size());
+    if (end > lead && wide[end - 1] != L':') {
+      const wchar_t kept = wide[end];  // the terminator itself for the whole name
+      wide[end] = L'\0';
+      CreateDirectoryW(wide.c_str(), nullptr);
+      wide[end] = kept;
+    }
+    if (sep == std::wstring::npos) break;
   }
 }
 

@@ -2,7 +2,11 @@
 // system's own path normalisation; extracted trees can easily be that deep.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// The longest name, in UTF-16 units, that the system's file functions take (in the "\\?\" form).
+constexpr size_t kMaxSystemName = 32767;
 
 // A name of at most 260 bytes, or one already in the "\\?\" or "\\.\" form, stays as it is; a network name
 // "\\server\..." becomes "\\?\UNC\server\..."; any other name gets "\\?\" in front.

@@ -27,6 +27,9 @@ inline std::string PatchSetsUnsupported(const std::string& name) {
 inline std::string UnsafeFileName(const std::string& name) {
   return "Cannot unzip item \"" + name + "\" : unsafe file name.";
 }
+inline std::string OverlappingEntry(const std::string& name) {
+  return "Cannot unzip item \"" + name + "\" : its data overlaps another entry or the central directory.";
+}
 inline std::string UnsupportedCompression(uint16_t method) {
   return "Unsupported compression format " + std::to_string(method);
 }

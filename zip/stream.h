@@ -18,6 +18,7 @@ public:
   virtual size_t Read(void* buffer, size_t count) = 0;
   // Fewer bytes than given only when the device takes no more.
   virtual size_t Write(const void* buffer, size_t count) = 0;
+  // Raises EReadError when the position cannot be reached.
   virtual void SetPosition(int64_t position) = 0;
   virtual int64_t Position() = 0;
   virtual int64_t Size() = 0;

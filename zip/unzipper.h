@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "zip/archive_regions.h"
 #include "zip/decompressor.h"
 #include "zip/file_stream.h"
 #include "zip/records.h"
@@ -63,10 +64,14 @@ protected:
 
   // Reads the entry's local header over its directory fields and yields the compression method.
   uint16_t ReadZipHeader(TFullZipFileEntry& entry);
+  // Refuses the entry when [start, end) of the archive was already used in this run; otherwise records it.
+  void ClaimRegion(const TFullZipFileEntry& entry, uint64_t start, uint64_t end);
   void ReadLocalExtraField(TFullZipFileEntry& entry, const std::string& name, const std::string& extra);
   std::string GetOutputFileName(const TFullZipFileEntry& entry) const;
   std::unique_ptr<TFileStream> OpenOutput(const std::string& outputName, const TFullZipFileEntry& entry);
   void DoUnzip(TFullZipFileEntry& entry, uint16_t method, TStream& output);
+  // The bytes of a stored entry's data, by its local header (the directory's when a data descriptor follows).
+  uint64_t StoredSize(const TFullZipFileEntry& entry) const;
   void CopyStored(TFullZipFileEntry& entry, TStream& output);
   void CloseOutput(const TFullZipFileEntry& entry, std::unique_ptr<TFileStream>& output);
   void SetAttributes(const std::string& outputName, const TFullZipFileEntry& entry);
@@ -84,6 +89,11 @@ protected:
   TZip64ExtraInfo localZip64_;
   TCentralFileHeader centralHeader_;
   std::unique_ptr<TDeCompressor> currentDecompressor_;
+  // Where the last directory read found the central directory: [start, end) of the archive.
+  uint64_t directoryStart_ = 0;
+  uint64_t directoryEnd_ = 0;
+  // The stretches of the archive used so far by the running extraction.
+  TArchiveRegions usedRegions_;
 };
 
 // FAT attribute bits for a Unix mode: archive always, hidden for dot names, the type's bit, read-only when the

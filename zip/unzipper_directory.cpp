@@ -114,6 +114,7 @@ void TUnZipper::ReadZipDirectory() {
                                 : int64_t{end.EndRecord.CentralDirOffset};
   Archive().SetPosition(directory);
   entries_.Clear();
+  directoryStart_ = directoryEnd_ = static_cast<uint64_t>(directory);
 
   uint64_t count = end.EndRecord.EntriesThisDisk;
   uint64_t total = end.EndRecord.TotalEntries;
@@ -148,6 +149,7 @@ void TUnZipper::ReadZipDirectory() {
     if (centralHeader_.FileCommentLength != 0) {
       Archive().SetPosition(Archive().Position() + centralHeader_.FileCommentLength);
     }
+    directoryEnd_ = static_cast<uint64_t>(Archive().Position());
   }
 }
 

@@ -7,32 +7,14 @@
 #include "zip/file_system.h"
 #include "zip/messages.h"
 #include "zip/stream_read.h"
+#include "zip/unsafe_name.h"
 #include "zip/unzipper.h"
 
 namespace {
 
 constexpr uint16_t kStored = 0;
 
-// A component that Windows would read as the parent folder: "..", and since Windows drops trailing dots and
-// spaces from a component, any other run of only dots and spaces holding two dots or more.
-bool IsParentComponent(const std::string& component) {
-  return component.find_first_not_of(". ") == std::string::npos &&
-         std::count(component.begin(), component.end(), '.') >= 2;
-}
-
-// Absolute, drive-qualified, escaping through a parent component, or cut short by a NUL byte at the system
-// call: any of these could write outside the output folder.
-bool IsUnsafeName(const std::string& name) {
-  if (name.find('\0') != std::string::npos) return true;
-  if (!name.empty() && name[0] == '\\') return true;
-  if (name.size() >= 2 && name[1] == ':') return true;
-  size_t start = 0;
-  for (size_t sep = name.find('\\'); ; sep = name.find('\\', start)) {
-    if (IsParentComponent(name.substr(start, sep - start))) return true;
-    if (sep == std::string::npos) return false;
-    start = sep + 1;
-  }
-}
+uint64_t SaturatingEnd(uint64_t start, uint64_t size) { return size > UINT64_MAX - start ? UINT64_MAX : start + size; }
 
 std::string LastComponent(const std::string& archiveName) {
   const size_t slash = archiveName.rfind('/');
@@ -63,11 +45,15 @@ void TUnZipper::UnZipAllFiles() {
   TUnzippingScope scope(unzipping_, archiveStream_);
   OpenInput();
   ReadZipDirectory();
+  usedRegions_.Clear();
+  usedRegions_.Add(directoryStart_, directoryEnd_);
   for (size_t i = 0; i < entries_.Count(); ++i) UnZipOneFile(entries_.GetFZ(i));
 }
 
 void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
   const uint16_t method = ReadZipHeader(entry);
+  const auto dataStart = static_cast<uint64_t>(Archive().Position());
+  ClaimRegion(entry, static_cast<uint64_t>(entry.LocalHeaderOffset), dataStart);
   if (entry.GeneralFlags & zip_flags::kEncrypted) {
     throw EZipError(zip_messages::EncryptionUnsupported(entry.GetArchiveFileName()));
   }
@@ -82,6 +68,12 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
     // Refuse an unknown method before the file exists, so that it leaves nothing behind.
     if (method != kStored && !FindDeCompressorClass(method)) {
       throw EZipError(zip_messages::UnsupportedCompression(method));
+    }
+    // Stored data is claimed before the file exists; decoded data only shows its length once decoded. Stored
+    // data said to run past the archive's end is left to fail with the read error when the copy gets there.
+    if (method == kStored) {
+      const uint64_t dataEnd = SaturatingEnd(dataStart, StoredSize(entry));
+      if (dataEnd <= static_cast<uint64_t>(Archive().Size())) ClaimRegion(entry, dataStart, dataEnd);
     }
     std::unique_ptr<TFileStream> output = OpenOutput(outputName, entry);
     try {
@@ -133,6 +125,11 @@ void TUnZipper::ReadLocalExtraField(TFullZipFileEntry& entry, const std::string&
   });
 }
 
+void TUnZipper::ClaimRegion(const TFullZipFileEntry& entry, uint64_t start, uint64_t end) {
+  if (usedRegions_.Overlaps(start, end)) throw EZipError(zip_messages::OverlappingEntry(entry.GetArchiveFileName()));
+  usedRegions_.Add(start, end);
+}
+
 std::string TUnZipper::GetOutputFileName(const TFullZipFileEntry& entry) const {
   std::string name = entry.DiskFileName;
   std::replace(name.begin(), name.end(), '/', '\\');
@@ -155,20 +152,25 @@ void TUnZipper::DoUnzip(TFullZipFileEntry& entry, uint16_t method, TStream& outp
     std::unique_ptr<TDeCompressor>& held;
     ~TReleaseDecoder() { held.reset(); }
   } release{currentDecompressor_};
+  const auto dataStart = static_cast<uint64_t>(Archive().Position());
   TDeCompressor& decoder = CreateDecompressor(entry, method, Archive(), output);
   decoder.Decompress();
+  ClaimRegion(entry, dataStart, SaturatingEnd(dataStart, decoder.InputUsed));
   if (decoder.CrcValue != entry.Crc32) throw EZipError(zip_messages::InvalidCrc(entry.GetArchiveFileName()));
 }
 
-void TUnZipper::CopyStored(TFullZipFileEntry& entry, TStream& output) {
-  uint64_t remaining = 0;
+uint64_t TUnZipper::StoredSize(const TFullZipFileEntry& entry) const {
   if (localHeader_.CompressedSize != 0) {
-    remaining = localZip64_.CompressedSize != 0 ? localZip64_.CompressedSize : localHeader_.CompressedSize;
-  } else if (localHeader_.GeneralFlags & zip_flags::kDataDescriptor) {
-    // The sizes follow the data; the directory has them, and copying nothing would lose the entry's content.
-    remaining = entry.CompressedSize;
+    return localZip64_.CompressedSize != 0 ? localZip64_.CompressedSize : localHeader_.CompressedSize;
   }
-  std::vector<uint8_t> chunk(chunkSize_ == 0 ? 1 : chunkSize_);
+  // The sizes follow the data; the directory has them, and copying nothing would lose the entry's content.
+  if (localHeader_.GeneralFlags & zip_flags::kDataDescriptor) return entry.CompressedSize;
+  return 0;
+}
+
+void TUnZipper::CopyStored(TFullZipFileEntry& entry, TStream& output) {
+  uint64_t remaining = StoredSize(entry);
+  std::vector<uint8_t> chunk(static_cast<size_t>(std::max<uint32_t>(chunkSize_, 1)) * kChunksPerWrite);
   uint32_t crc = 0;
   while (remaining > 0) {
     const size_t piece = static_cast<size_t>(std::min<uint64_t>(remaining, chunk.size()));

@@ -1,5 +1,5 @@
-// The ZIP reader's Windows side under Wine: the Win32 file stream, long paths, read-only targets, attributes
-// and modification times.
+// The ZIP reader's Windows side under Wine: the Win32 file stream, long paths, read-only targets, attributes,
+// modification times, and what the Win32 path makes of hostile archives.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -247,6 +247,42 @@ TEST(ZipWin32, Utf8NamesBecomeUnicodeFileNames) {
   ASSERT_EQ(Extract(dir, Build({world}).bytes), "");
   const std::wstring expected = Utf8ToUtf16(dir / "out\\") + L"\u4E16\u754C.txt";
   EXPECT_NE(GetFileAttributesW(expected.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A device name would send the entry's data to the device, or block on a serial port: refused before any file.
+TEST(ZipWin32, DeviceNamesAreRefused) {
+  for (const std::string& name : {std::string("NUL"), std::string("con.txt"), std::string("dir/COM1/x.txt")}) {
+    SCOPED_TRACE(name);
+    TTempFolder dir;
+    EXPECT_EQ(Extract(dir, Build({Stored("before.txt", "ok"), Stored(name, "lost")}).bytes),
+              "Cannot unzip item \"" + name + "\" : unsafe file name.");
+    EXPECT_EQ(ReadFileBytes(dir / "out\\before.txt"), "ok");
+    EXPECT_EQ(Attributes(dir / "out\\dir"), INVALID_FILE_ATTRIBUTES);
+  }
+}
+
+TEST(ZipWin32, FailingEntriesLeaveNoFile) {
+  Entry badCrc = Deflated("bad.txt", std::string(50000, 'b'));
+  badCrc.crc = 0x78787878;
+  Entry distant = Stored("far.txt", "far");
+  distant.centralExtra = ExtraBlock(0x0001, Le64(uint64_t{1} << 50));
+  Archive farArchive = Build({Stored("before.txt", "ok"), distant});
+  Put32(farArchive.bytes, farArchive.central[1] + 42, 0xFFFFFFFF);
+  struct Case {
+    std::string archive, message, name;
+  };
+  const std::vector<Case> cases = {
+      {Build({Stored("before.txt", "ok"), badCrc}).bytes, "Invalid CRC checksum while unzipping bad.txt.", "bad.txt"},
+      // A seek beyond what the file system takes reads nothing, as reading there would.
+      {farArchive.bytes, "Stream read error", "far.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder dir;
+    EXPECT_EQ(Extract(dir, c.archive), c.message);
+    EXPECT_EQ(ReadFileBytes(dir / "out\\before.txt"), "ok");
+    EXPECT_EQ(Attributes(dir / "out\\" + c.name), INVALID_FILE_ATTRIBUTES);
+  }
 }
 
 }  // namespace
