@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/unique_handle.h"
 #include "zip/stream.h"
 
 enum class TFileMode {
@@ -12,11 +13,22 @@ enum class TFileMode {
   Create,    // a new or replaced file for reading and writing, shared with nobody (an extracted entry)
 };
 
+// The system's handle of an open file; each platform's implementation file closes it.
+struct SystemFileTraits {
+#ifdef _WIN32
+  using Pointer = void*;  // HANDLE
+  static Pointer Invalid() noexcept { return reinterpret_cast<void*>(-1); }  // INVALID_HANDLE_VALUE
+#else
+  using Pointer = int;  // file descriptor
+  static Pointer Invalid() noexcept { return -1; }
+#endif
+  static void Close(Pointer handle) noexcept;
+};
+
 class TFileStream final : public TStream {
 public:
   // Raises EFOpenError or EFCreateError naming `name` as given.
   TFileStream(const std::string& name, TFileMode mode);
-  ~TFileStream() override;
 
   size_t Read(void* buffer, size_t count) override;
   size_t Write(const void* buffer, size_t count) override;
@@ -28,11 +40,6 @@ public:
   const std::string& FileName() const { return fileName_; }
 
 private:
-#ifdef _WIN32
-  using THandle = void*;  // HANDLE
-#else
-  using THandle = int;  // file descriptor
-#endif
-  THandle handle_;
+  UniqueHandle<SystemFileTraits> handle_;
   std::string fileName_;
 };

@@ -12,27 +12,26 @@
 TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(name) {
   const std::string path = PosixPath(name);
   if (mode == TFileMode::OpenRead) {
-    handle_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle_ < 0) throw EFOpenError(name);
+    handle_.reset(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!handle_) throw EFOpenError(name);
     // POSIX opens a folder for reading where Windows refuses; refuse it alike.
     struct stat info{};
-    if (fstat(handle_, &info) != 0 || S_ISDIR(info.st_mode)) {
-      close(handle_);
+    if (fstat(handle_.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {
       throw EFOpenError(name);
     }
   } else {
-    handle_ = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (handle_ < 0) throw EFCreateError(name);
+    handle_.reset(open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!handle_) throw EFCreateError(name);
   }
 }
 
-TFileStream::~TFileStream() { close(handle_); }
+void SystemFileTraits::Close(Pointer handle) noexcept { close(handle); }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
   auto* bytes = static_cast<char*>(buffer);
   size_t done = 0;
   while (done < count) {
-    const ssize_t n = read(handle_, bytes + done, count - done);
+    const ssize_t n = read(handle_.Get(), bytes + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
@@ -44,7 +43,7 @@ size_t TFileStream::Write(const void* buffer, size_t count) {
   const auto* bytes = static_cast<const char*>(buffer);
   size_t done = 0;
   while (done < count) {
-    const ssize_t n = write(handle_, bytes + done, count - done);
+    const ssize_t n = write(handle_.Get(), bytes + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
@@ -55,12 +54,12 @@ size_t TFileStream::Write(const void* buffer, size_t count) {
 // A position the file system cannot seek to reads as nothing would there: the read error. Going on from where
 // the stream stood would read other bytes in their place.
 void TFileStream::SetPosition(int64_t position) {
-  if (lseek(handle_, static_cast<off_t>(position), SEEK_SET) < 0) throw EReadError();
+  if (lseek(handle_.Get(), static_cast<off_t>(position), SEEK_SET) < 0) throw EReadError();
 }
 
-int64_t TFileStream::Position() { return lseek(handle_, 0, SEEK_CUR); }
+int64_t TFileStream::Position() { return lseek(handle_.Get(), 0, SEEK_CUR); }
 
 int64_t TFileStream::Size() {
   struct stat info{};
-  return fstat(handle_, &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+  return fstat(handle_.Get(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
 }

@@ -12,8 +12,6 @@ namespace {
 // ReadFile and WriteFile take at most a DWORD per call.
 constexpr size_t kMaxTransfer = 1u << 30;
 
-EFCreateError CreateError(const std::string& name) { return EFCreateError(name); }
-
 }  // namespace
 
 TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(FixLongFilename(name)) {
@@ -21,12 +19,12 @@ TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(Fi
   // Windows refuses a name longer than this at once; Wine would first walk every component of it.
   if (wide.size() > kMaxSystemName) {
     if (mode == TFileMode::OpenRead) throw EFOpenError(name);
-    throw CreateError(name);
+    throw EFCreateError(name);
   }
   if (mode == TFileMode::OpenRead) {
-    handle_ = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) throw EFOpenError(name);
+    handle_.reset(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle_) throw EFOpenError(name);
   } else {
     // Windows refuses to replace a read-only file, but Wine running as root does not; the attribute is
     // tested here so that a read-only target fails alike on both. A hidden or system file is replaced like
@@ -34,16 +32,16 @@ TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(Fi
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     DWORD kept = 0;
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-      if (attributes & FILE_ATTRIBUTE_READONLY) throw CreateError(name);
+      if (attributes & FILE_ATTRIBUTE_READONLY) throw EFCreateError(name);
       kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     }
-    handle_ = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                          kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) throw CreateError(name);
+    handle_.reset(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle_) throw EFCreateError(name);
   }
 }
 
-TFileStream::~TFileStream() { CloseHandle(handle_); }
+void SystemFileTraits::Close(Pointer handle) noexcept { CloseHandle(handle); }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
   auto* bytes = static_cast<char*>(buffer);
@@ -51,7 +49,7 @@ size_t TFileStream::Read(void* buffer, size_t count) {
   while (done < count) {
     DWORD n = 0;
     const auto piece = static_cast<DWORD>(std::min(count - done, kMaxTransfer));
-    if (!ReadFile(handle_, bytes + done, piece, &n, nullptr) || n == 0) break;
+    if (!ReadFile(handle_.Get(), bytes + done, piece, &n, nullptr) || n == 0) break;
     done += n;
   }
   return done;
@@ -63,7 +61,7 @@ size_t TFileStream::Write(const void* buffer, size_t count) {
   while (done < count) {
     DWORD n = 0;
     const auto piece = static_cast<DWORD>(std::min(count - done, kMaxTransfer));
-    if (!WriteFile(handle_, bytes + done, piece, &n, nullptr) || n == 0) break;
+    if (!WriteFile(handle_.Get(), bytes + done, piece, &n, nullptr) || n == 0) break;
     done += n;
   }
   return done;
@@ -74,15 +72,15 @@ void TFileStream::SetPosition(int64_t position) {
   distance.QuadPart = position;
   // A position the file system cannot seek to reads as nothing would there: the read error. Going on from
   // where the stream stood would read other bytes in their place.
-  if (!SetFilePointerEx(handle_, distance, nullptr, FILE_BEGIN)) throw EReadError();
+  if (!SetFilePointerEx(handle_.Get(), distance, nullptr, FILE_BEGIN)) throw EReadError();
 }
 
 int64_t TFileStream::Position() {
   LARGE_INTEGER zero{}, position{};
-  return SetFilePointerEx(handle_, zero, &position, FILE_CURRENT) ? position.QuadPart : 0;
+  return SetFilePointerEx(handle_.Get(), zero, &position, FILE_CURRENT) ? position.QuadPart : 0;
 }
 
 int64_t TFileStream::Size() {
   LARGE_INTEGER size{};
-  return GetFileSizeEx(handle_, &size) ? size.QuadPart : 0;
+  return GetFileSizeEx(handle_.Get(), &size) ? size.QuadPart : 0;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/handles.h"
 #include "base/utf16.h"
 #include "zip/long_path_win32.h"
 
@@ -11,23 +12,11 @@ namespace {
 
 std::wstring SystemName(const std::string& path) { return Utf8ToUtf16(FixLongFilename(path)); }
 
-class TWriteAttributesHandle {
-public:
-  explicit TWriteAttributesHandle(const std::wstring& name)
-      // Backup semantics let the same call open a folder.
-      : handle_(CreateFileW(name.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {}
-  TWriteAttributesHandle(const TWriteAttributesHandle&) = delete;
-  TWriteAttributesHandle& operator=(const TWriteAttributesHandle&) = delete;
-  ~TWriteAttributesHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  HANDLE get() const { return handle_; }
-  explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-  HANDLE handle_;
-};
+// Backup semantics let the same call open a folder.
+FileHandle OpenForAttributes(const std::wstring& name) {
+  return FileHandle(CreateFileW(name.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
 
 }  // namespace
 
@@ -60,8 +49,8 @@ void SetFileModificationTime(const std::string& path, const TLocalDateTime& time
   if (!dos) return;
   FILETIME local{}, utc{};
   if (!DosDateTimeToFileTime(dos->Date, dos->Time, &local) || !LocalFileTimeToFileTime(&local, &utc)) return;
-  TWriteAttributesHandle file(SystemName(path));
-  if (file) SetFileTime(file.get(), nullptr, nullptr, &utc);
+  const FileHandle file = OpenForAttributes(SystemName(path));
+  if (file) SetFileTime(file.Get(), nullptr, nullptr, &utc);
 }
 
 void ApplyFatAttributes(const std::string& path, uint32_t attributes) {
