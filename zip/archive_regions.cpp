@@ -1,6 +1,6 @@
 #include "zip/archive_regions.h"
 
-bool TArchiveRegions::Overlaps(uint64_t start, uint64_t end) const {
+bool ArchiveRegions::Overlaps(uint64_t start, uint64_t end) const {
   if (start >= end) return false;
   // Disjoint and sorted: only the last stretch starting before `end` can reach into [start, end).
   auto after = byStart_.lower_bound(end);
@@ -8,6 +8,6 @@ bool TArchiveRegions::Overlaps(uint64_t start, uint64_t end) const {
   return (--after)->second > start;
 }
 
-void TArchiveRegions::Add(uint64_t start, uint64_t end) {
+void ArchiveRegions::Add(uint64_t start, uint64_t end) {
   if (start < end) byStart_.emplace(start, end);
 }

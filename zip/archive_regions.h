@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-class TArchiveRegions {
+class ArchiveRegions {
 public:
   // Both ask for [start, end); an empty stretch overlaps nothing.
   bool Overlaps(uint64_t start, uint64_t end) const;

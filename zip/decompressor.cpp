@@ -28,15 +28,15 @@ std::string ZlibErrorText(int code) {
 }
 
 // Owns one raw inflate stream; inflateEnd runs on every path out of the decoder.
-class TInflateStream {
+class InflateStream {
 public:
-  TInflateStream() {
+  InflateStream() {
     const int result = inflateInit2(&stream_, -MAX_WBITS);
     if (result != Z_OK) throw EDecompressionError(ZlibErrorText(result));
   }
-  TInflateStream(const TInflateStream&) = delete;
-  TInflateStream& operator=(const TInflateStream&) = delete;
-  ~TInflateStream() { inflateEnd(&stream_); }
+  InflateStream(const InflateStream&) = delete;
+  InflateStream& operator=(const InflateStream&) = delete;
+  ~InflateStream() { inflateEnd(&stream_); }
   z_stream* operator->() { return &stream_; }
   z_stream* get() { return &stream_; }
 
@@ -58,7 +58,7 @@ void TInflater::Decompress() {
   // A zero chunk could never hold output, so the loop would not end.
   const size_t batch = static_cast<size_t>(std::max<uint32_t>(ChunkSize, 1)) * kChunksPerWrite;
   const std::unique_ptr<Bytef[]> chunk(new Bytef[batch]);
-  TInflateStream zs;
+  InflateStream zs;
   for (bool ended = false; !ended;) {
     zs->next_out = chunk.get();
     zs->avail_out = static_cast<uInt>(batch);

@@ -15,8 +15,8 @@ int DaysInMonth(int year, int month) {
 
 }  // namespace
 
-TLocalDateTime ZipDateTimeToDateTime(uint16_t date, uint16_t time) {
-  TLocalDateTime result;
+LocalDateTime ZipDateTimeToDateTime(uint16_t date, uint16_t time) {
+  LocalDateTime result;
   result.Year = (date >> 9) + 1980;
   result.Month = (date >> 5) & 0x0F;
   result.Day = date & 0x1F;
@@ -37,9 +37,9 @@ TLocalDateTime ZipDateTimeToDateTime(uint16_t date, uint16_t time) {
   return result;
 }
 
-std::optional<TDosDateTime> DateTimeToZipDateTime(const TLocalDateTime& value) {
+std::optional<DosDateTime> DateTimeToZipDateTime(const LocalDateTime& value) {
   if (value.Year < 1980 || value.Year > 2099) return std::nullopt;
-  TDosDateTime dos;
+  DosDateTime dos;
   dos.Date = static_cast<uint16_t>(((value.Year - 1980) << 9) | (value.Month << 5) | value.Day);
   dos.Time = static_cast<uint16_t>((value.Hour << 11) | (value.Minute << 5) | (value.Second / 2));
   return dos;

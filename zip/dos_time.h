@@ -5,7 +5,7 @@
 #include <optional>
 
 // A local calendar date and time of day, to whole seconds (all that the DOS format holds).
-struct TLocalDateTime {
+struct LocalDateTime {
   int Year = 1980;
   int Month = 1;
   int Day = 1;
@@ -13,19 +13,19 @@ struct TLocalDateTime {
   int Minute = 0;
   int Second = 0;
 
-  friend bool operator==(const TLocalDateTime& a, const TLocalDateTime& b) {
+  friend bool operator==(const LocalDateTime& a, const LocalDateTime& b) {
     return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day && a.Hour == b.Hour && a.Minute == b.Minute &&
            a.Second == b.Second;
   }
 };
 
-struct TDosDateTime {
+struct DosDateTime {
   uint16_t Date = 0;
   uint16_t Time = 0;
 };
 
 // A month or day of 0 reads as 1; anything else that is no calendar value raises EConvertError.
-TLocalDateTime ZipDateTimeToDateTime(uint16_t date, uint16_t time);
+LocalDateTime ZipDateTimeToDateTime(uint16_t date, uint16_t time);
 
 // The reverse, for setting file times: none for dates the format cannot hold (before 1980, after 2099).
-std::optional<TDosDateTime> DateTimeToZipDateTime(const TLocalDateTime& value);
+std::optional<DosDateTime> DateTimeToZipDateTime(const LocalDateTime& value);

@@ -11,7 +11,7 @@
 void ForceDirectories(const std::string& path);
 
 // Sets the last modification time of a file or folder, taken as local time; failures are ignored.
-void SetFileModificationTime(const std::string& path, const TLocalDateTime& time);
+void SetFileModificationTime(const std::string& path, const LocalDateTime& time);
 
 // Applies FAT attribute bits (0x01 read-only, 0x02 hidden, 0x04 system, 0x20 archive, ...) as far as the
 // platform has them; failures are ignored.
@@ -20,4 +20,4 @@ void ApplyFatAttributes(const std::string& path, uint32_t attributes);
 // Removes a file if it can; used to leave nothing half-written behind.
 void RemoveFileQuietly(const std::string& path);
 
-TLocalDateTime CurrentLocalDateTime();
+LocalDateTime CurrentLocalDateTime();

@@ -10,30 +10,8 @@
 #include <ctime>
 #include <utility>
 
+#include "zip/file_stream.h"
 #include "zip/posix_path.h"
-
-namespace {
-
-// Owns a folder's descriptor while the walk stands in it.
-class TFolderHandle {
-public:
-  explicit TFolderHandle(int fd = -1) : fd_(fd) {}
-  TFolderHandle(const TFolderHandle&) = delete;
-  TFolderHandle& operator=(const TFolderHandle&) = delete;
-  TFolderHandle& operator=(TFolderHandle&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~TFolderHandle() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-
-private:
-  int fd_;
-};
-
-}  // namespace
 
 void ForceDirectories(const std::string& path) {
   std::string native = PosixPath(path);
@@ -44,23 +22,29 @@ void ForceDirectories(const std::string& path) {
   if (stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
   // Each level is created and entered relative to the one above it: the system then resolves one component
   // per call, and the work grows with the name's length instead of its square.
-  TFolderHandle folder(native[0] == '/' ? open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD);
-  if (native[0] == '/' && folder.get() < 0) return;
+  UniqueHandle<SystemFileTraits> entered;  // the folder the walk stands in, once it has opened one
+  int folder = AT_FDCWD;
+  if (native[0] == '/') {
+    entered.reset(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!entered) return;
+    folder = entered.Get();
+  }
   std::replace(native.begin(), native.end(), '/', '\0');
   for (size_t start = 0; start < native.size();) {
     const size_t end = std::min(native.find('\0', start), native.size());
     if (end > start) {
       const char* component = native.c_str() + start;  // ends at the separator turned into '\0'
-      mkdirat(folder.get(), component, 0777);
-      TFolderHandle next(openat(folder.get(), component, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-      if (next.get() < 0) return;
-      folder = std::move(next);
+      mkdirat(folder, component, 0777);
+      UniqueHandle<SystemFileTraits> next(openat(folder, component, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      if (!next) return;
+      entered = std::move(next);
+      folder = entered.Get();
     }
     start = end + 1;
   }
 }
 
-void SetFileModificationTime(const std::string& path, const TLocalDateTime& time) {
+void SetFileModificationTime(const std::string& path, const LocalDateTime& time) {
   std::tm local{};
   local.tm_year = time.Year - 1900;
   local.tm_mon = time.Month - 1;
@@ -87,7 +71,7 @@ void ApplyFatAttributes(const std::string& path, uint32_t attributes) {
 
 void RemoveFileQuietly(const std::string& path) { unlink(PosixPath(path).c_str()); }
 
-TLocalDateTime CurrentLocalDateTime() {
+LocalDateTime CurrentLocalDateTime() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

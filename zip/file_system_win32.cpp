@@ -43,7 +43,7 @@ void ForceDirectories(const std::string& path) {
   }
 }
 
-void SetFileModificationTime(const std::string& path, const TLocalDateTime& time) {
+void SetFileModificationTime(const std::string& path, const LocalDateTime& time) {
   // Through the DOS format and the local time of the machine, as the archive's time is meant.
   const auto dos = DateTimeToZipDateTime(time);
   if (!dos) return;
@@ -59,7 +59,7 @@ void ApplyFatAttributes(const std::string& path, uint32_t attributes) {
 
 void RemoveFileQuietly(const std::string& path) { DeleteFileW(SystemName(path).c_str()); }
 
-TLocalDateTime CurrentLocalDateTime() {
+LocalDateTime CurrentLocalDateTime() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};

@@ -1,8 +1,8 @@
 #include "zip/records.h"
 
-TEndOfCentralDir TEndOfCentralDir::Parse(const uint8_t* bytes) {
-  TLeCursor in(bytes, kSize);
-  TEndOfCentralDir r;
+EndOfCentralDir EndOfCentralDir::Parse(const uint8_t* bytes) {
+  LeCursor in(bytes, kSize);
+  EndOfCentralDir r;
   r.Signature = in.U32();
   r.ThisDisk = in.U16();
   r.CentralDirDisk = in.U16();
@@ -14,9 +14,9 @@ TEndOfCentralDir TEndOfCentralDir::Parse(const uint8_t* bytes) {
   return r;
 }
 
-TZip64Locator TZip64Locator::Parse(const uint8_t* bytes) {
-  TLeCursor in(bytes, kSize);
-  TZip64Locator r;
+Zip64Locator Zip64Locator::Parse(const uint8_t* bytes) {
+  LeCursor in(bytes, kSize);
+  Zip64Locator r;
   r.Signature = in.U32();
   r.Zip64RecordDisk = in.U32();
   r.Zip64RecordOffset = in.U64();
@@ -24,9 +24,9 @@ TZip64Locator TZip64Locator::Parse(const uint8_t* bytes) {
   return r;
 }
 
-TZip64EndOfCentralDir TZip64EndOfCentralDir::Parse(const uint8_t* bytes) {
-  TLeCursor in(bytes, kSize);
-  TZip64EndOfCentralDir r;
+Zip64EndOfCentralDir Zip64EndOfCentralDir::Parse(const uint8_t* bytes) {
+  LeCursor in(bytes, kSize);
+  Zip64EndOfCentralDir r;
   r.Signature = in.U32();
   r.RecordSize = in.U64();
   r.VersionMadeBy = in.U16();
@@ -40,9 +40,9 @@ TZip64EndOfCentralDir TZip64EndOfCentralDir::Parse(const uint8_t* bytes) {
   return r;
 }
 
-TCentralFileHeader TCentralFileHeader::Parse(const uint8_t* bytes) {
-  TLeCursor in(bytes, kSize);
-  TCentralFileHeader r;
+CentralFileHeader CentralFileHeader::Parse(const uint8_t* bytes) {
+  LeCursor in(bytes, kSize);
+  CentralFileHeader r;
   r.Signature = in.U32();
   r.VersionMadeBy = in.U16();
   r.VersionNeeded = in.U16();
@@ -63,9 +63,9 @@ TCentralFileHeader TCentralFileHeader::Parse(const uint8_t* bytes) {
   return r;
 }
 
-TLocalFileHeader TLocalFileHeader::Parse(const uint8_t* bytes) {
-  TLeCursor in(bytes, kSize);
-  TLocalFileHeader r;
+LocalFileHeader LocalFileHeader::Parse(const uint8_t* bytes) {
+  LeCursor in(bytes, kSize);
+  LocalFileHeader r;
   r.Signature = in.U32();
   r.VersionNeeded = in.U16();
   r.GeneralFlags = in.U16();
@@ -80,8 +80,8 @@ TLocalFileHeader TLocalFileHeader::Parse(const uint8_t* bytes) {
   return r;
 }
 
-TZip64ExtraInfo TZip64ExtraInfo::ReadFull(TLeCursor& block) {
-  TZip64ExtraInfo r;
+Zip64ExtraInfo Zip64ExtraInfo::ReadFull(LeCursor& block) {
+  Zip64ExtraInfo r;
   r.UncompressedSize = block.U64();
   r.CompressedSize = block.U64();
   r.LocalHeaderOffset = block.U64();
@@ -89,9 +89,9 @@ TZip64ExtraInfo TZip64ExtraInfo::ReadFull(TLeCursor& block) {
   return r;
 }
 
-TZip64ExtraInfo TZip64ExtraInfo::ReadShort(TLeCursor& block, uint32_t uncompressedSize, uint32_t compressedSize,
+Zip64ExtraInfo Zip64ExtraInfo::ReadShort(LeCursor& block, uint32_t uncompressedSize, uint32_t compressedSize,
                                            uint32_t localHeaderOffset, uint16_t diskNumberStart) {
-  TZip64ExtraInfo r{uncompressedSize, compressedSize, localHeaderOffset, diskNumberStart};
+  Zip64ExtraInfo r{uncompressedSize, compressedSize, localHeaderOffset, diskNumberStart};
   const auto take64 = [&block](uint64_t& value) {
     if (block.Remaining() >= 8) value = block.U64();
   };

@@ -12,9 +12,9 @@
 
 // A bounds-checked reader of little-endian integers over a byte range. Running past the end means the data
 // ended inside a field, which is what a short stream read means too.
-class TLeCursor {
+class LeCursor {
 public:
-  TLeCursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  LeCursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
   uint8_t U8() { return static_cast<uint8_t>(Take(1)); }
   uint16_t U16() { return static_cast<uint16_t>(Take(2)); }
@@ -50,9 +50,9 @@ private:
 };
 
 template <size_t N>
-using TRecordBytes = std::array<uint8_t, N>;
+using RecordBytes = std::array<uint8_t, N>;
 
-struct TEndOfCentralDir {
+struct EndOfCentralDir {
   static constexpr uint32_t kSignature = 0x06054B50;
   static constexpr size_t kSize = 22;
   uint32_t Signature = 0;
@@ -64,10 +64,10 @@ struct TEndOfCentralDir {
   uint32_t CentralDirOffset = 0;
   uint16_t CommentLength = 0;
 
-  static TEndOfCentralDir Parse(const uint8_t* bytes);
+  static EndOfCentralDir Parse(const uint8_t* bytes);
 };
 
-struct TZip64Locator {
+struct Zip64Locator {
   static constexpr uint32_t kSignature = 0x07064B50;
   static constexpr size_t kSize = 20;
   uint32_t Signature = 0;
@@ -75,11 +75,11 @@ struct TZip64Locator {
   uint64_t Zip64RecordOffset = 0;
   uint32_t TotalDisks = 0;
 
-  static TZip64Locator Parse(const uint8_t* bytes);
+  static Zip64Locator Parse(const uint8_t* bytes);
 };
 
 // Only the fixed first 56 bytes; an extensible data sector after them is never read.
-struct TZip64EndOfCentralDir {
+struct Zip64EndOfCentralDir {
   static constexpr uint32_t kSignature = 0x06064B50;
   static constexpr size_t kSize = 56;
   uint32_t Signature = 0;
@@ -93,10 +93,10 @@ struct TZip64EndOfCentralDir {
   uint64_t CentralDirSize = 0;
   uint64_t CentralDirOffset = 0;
 
-  static TZip64EndOfCentralDir Parse(const uint8_t* bytes);
+  static Zip64EndOfCentralDir Parse(const uint8_t* bytes);
 };
 
-struct TCentralFileHeader {
+struct CentralFileHeader {
   static constexpr uint32_t kSignature = 0x02014B50;
   static constexpr size_t kSize = 46;
   uint32_t Signature = 0;
@@ -117,10 +117,10 @@ struct TCentralFileHeader {
   uint32_t ExternalAttributes = 0;
   uint32_t LocalHeaderOffset = 0;
 
-  static TCentralFileHeader Parse(const uint8_t* bytes);
+  static CentralFileHeader Parse(const uint8_t* bytes);
 };
 
-struct TLocalFileHeader {
+struct LocalFileHeader {
   static constexpr size_t kSize = 30;
   uint32_t Signature = 0;
   uint16_t VersionNeeded = 0;
@@ -134,13 +134,13 @@ struct TLocalFileHeader {
   uint16_t FileNameLength = 0;
   uint16_t ExtraFieldLength = 0;
 
-  static TLocalFileHeader Parse(const uint8_t* bytes);
+  static LocalFileHeader Parse(const uint8_t* bytes);
 };
 
 // Zip64 extended information (extra block 0x0001). A full block holds all four values (28 bytes) and a zero
 // stands for a value it does not give. Writers that store only the values they need write a shorter block
 // holding just the values whose 32-bit header fields are all ones, in this order; ReadShort takes that form.
-struct TZip64ExtraInfo {
+struct Zip64ExtraInfo {
   static constexpr uint16_t kHeaderId = 0x0001;
   static constexpr size_t kFullSize = 28;
   uint64_t UncompressedSize = 0;
@@ -148,15 +148,15 @@ struct TZip64ExtraInfo {
   uint64_t LocalHeaderOffset = 0;
   uint32_t DiskNumberStart = 0;
 
-  static TZip64ExtraInfo ReadFull(TLeCursor& block);
+  static Zip64ExtraInfo ReadFull(LeCursor& block);
   // The header's fields say which values the block holds (those that are all ones); every other value, and
   // one that would run past the block's end, is the header's own.
-  static TZip64ExtraInfo ReadShort(TLeCursor& block, uint32_t uncompressedSize, uint32_t compressedSize,
+  static Zip64ExtraInfo ReadShort(LeCursor& block, uint32_t uncompressedSize, uint32_t compressedSize,
                                    uint32_t localHeaderOffset, uint16_t diskNumberStart);
 };
 
 // Unicode path extra block: version byte, CRC-32 of the header's own name bytes, then the name in UTF-8.
-struct TUnicodePathExtra {
+struct UnicodePathExtra {
   static constexpr uint16_t kHeaderId = 0x7075;
   static constexpr size_t kFixedSize = 5;
 };
@@ -165,12 +165,12 @@ struct TUnicodePathExtra {
 // `visit`. A block that claims more data than the field holds ends the walk; what it would cover is not trusted.
 template <typename Visit>
 void ForEachExtraBlock(std::string_view extra, Visit&& visit) {
-  TLeCursor field(reinterpret_cast<const uint8_t*>(extra.data()), extra.size());
+  LeCursor field(reinterpret_cast<const uint8_t*>(extra.data()), extra.size());
   while (field.Remaining() >= 4) {
     const uint16_t id = field.U16();
     const uint16_t dataSize = field.U16();
     if (dataSize > field.Remaining()) return;
-    TLeCursor block(reinterpret_cast<const uint8_t*>(field.Bytes(dataSize).data()), dataSize);
+    LeCursor block(reinterpret_cast<const uint8_t*>(field.Bytes(dataSize).data()), dataSize);
     visit(id, dataSize, block);
   }
 }

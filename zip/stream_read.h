@@ -9,8 +9,8 @@
 
 // Reads a fixed-size record; raises EReadError when the stream ends inside it.
 template <size_t N>
-TRecordBytes<N> ReadRecord(TStream& stream) {
-  TRecordBytes<N> bytes{};
+RecordBytes<N> ReadRecord(TStream& stream) {
+  RecordBytes<N> bytes{};
   stream.ReadBuffer(bytes.data(), bytes.size());
   return bytes;
 }

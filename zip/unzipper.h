@@ -47,19 +47,19 @@ public:
   TFullZipFileEntries& Entries() { return entries_; }
 
 protected:
-  struct TEndHeaders {
-    TEndOfCentralDir EndRecord;
+  struct EndHeaders {
+    EndOfCentralDir EndRecord;
     int64_t EndRecordPosition = 0;  // 0: not found
-    TZip64EndOfCentralDir Zip64Record;
+    Zip64EndOfCentralDir Zip64Record;
     int64_t Zip64RecordPosition = 0;  // 0: not found
   };
 
   void OpenInput();
   void CloseInput();
   void ReadZipDirectory();
-  TEndHeaders FindEndHeaders();
+  EndHeaders FindEndHeaders();
   // Yields the end record's position, or 0 when no acceptable one is found.
-  int64_t SearchForSignature(TEndOfCentralDir& endRecord);
+  int64_t SearchForSignature(EndOfCentralDir& endRecord);
   void ReadCentralExtraField(TFullZipFileEntry& entry, const std::string& name, const std::string& extra);
 
   // Reads the entry's local header over its directory fields and yields the compression method.
@@ -85,15 +85,15 @@ protected:
   std::string archiveComment_;
   TFullZipFileEntries entries_;
   std::unique_ptr<TFileStream> archiveStream_;
-  TLocalFileHeader localHeader_;
-  TZip64ExtraInfo localZip64_;
-  TCentralFileHeader centralHeader_;
+  LocalFileHeader localHeader_;
+  Zip64ExtraInfo localZip64_;
+  CentralFileHeader centralHeader_;
   std::unique_ptr<TDeCompressor> currentDecompressor_;
   // Where the last directory read found the central directory: [start, end) of the archive.
   uint64_t directoryStart_ = 0;
   uint64_t directoryEnd_ = 0;
   // The stretches of the archive used so far by the running extraction.
-  TArchiveRegions usedRegions_;
+  ArchiveRegions usedRegions_;
 };
 
 // FAT attribute bits for a Unix mode: archive always, hidden for dot names, the type's bit, read-only when the

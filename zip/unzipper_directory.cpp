@@ -51,40 +51,40 @@ void TUnZipper::OpenInput() { archiveStream_ = std::make_unique<TFileStream>(fil
 
 void TUnZipper::CloseInput() { archiveStream_.reset(); }
 
-TUnZipper::TEndHeaders TUnZipper::FindEndHeaders() {
-  TEndHeaders found;
+TUnZipper::EndHeaders TUnZipper::FindEndHeaders() {
+  EndHeaders found;
   archiveComment_.clear();
   const int64_t size = Archive().Size();
-  if (size < static_cast<int64_t>(TEndOfCentralDir::kSize)) return found;
+  if (size < static_cast<int64_t>(EndOfCentralDir::kSize)) return found;
 
   // The common case, an archive without comment, needs no search.
-  const int64_t last = size - static_cast<int64_t>(TEndOfCentralDir::kSize);
+  const int64_t last = size - static_cast<int64_t>(EndOfCentralDir::kSize);
   Archive().SetPosition(last);
-  found.EndRecord = TEndOfCentralDir::Parse(ReadRecord<TEndOfCentralDir::kSize>(Archive()).data());
+  found.EndRecord = EndOfCentralDir::Parse(ReadRecord<EndOfCentralDir::kSize>(Archive()).data());
   found.EndRecordPosition = last;
-  if (found.EndRecord.Signature != TEndOfCentralDir::kSignature || found.EndRecord.CommentLength != 0) {
+  if (found.EndRecord.Signature != EndOfCentralDir::kSignature || found.EndRecord.CommentLength != 0) {
     found.EndRecordPosition = SearchForSignature(found.EndRecord);
   }
   // An end record at offset 0 leaves no room for a directory: it counts as not found.
-  if (found.EndRecordPosition == 0) return TEndHeaders{};
+  if (found.EndRecordPosition == 0) return EndHeaders{};
 
-  if (found.EndRecordPosition < static_cast<int64_t>(TZip64Locator::kSize)) return found;
-  Archive().SetPosition(found.EndRecordPosition - static_cast<int64_t>(TZip64Locator::kSize));
-  const TZip64Locator locator = TZip64Locator::Parse(ReadRecord<TZip64Locator::kSize>(Archive()).data());
-  if (locator.Signature != TZip64Locator::kSignature) return found;
+  if (found.EndRecordPosition < static_cast<int64_t>(Zip64Locator::kSize)) return found;
+  Archive().SetPosition(found.EndRecordPosition - static_cast<int64_t>(Zip64Locator::kSize));
+  const Zip64Locator locator = Zip64Locator::Parse(ReadRecord<Zip64Locator::kSize>(Archive()).data());
+  if (locator.Signature != Zip64Locator::kSignature) return found;
 
   const int64_t zip64Position = CheckedOffset(locator.Zip64RecordOffset);
   // A locator that points nowhere, or at something else, leaves the archive without a usable end record.
-  if (zip64Position > size - static_cast<int64_t>(TZip64EndOfCentralDir::kSize)) return TEndHeaders{};
+  if (zip64Position > size - static_cast<int64_t>(Zip64EndOfCentralDir::kSize)) return EndHeaders{};
   Archive().SetPosition(zip64Position);
-  found.Zip64Record = TZip64EndOfCentralDir::Parse(ReadRecord<TZip64EndOfCentralDir::kSize>(Archive()).data());
-  if (found.Zip64Record.Signature != TZip64EndOfCentralDir::kSignature) return TEndHeaders{};
+  found.Zip64Record = Zip64EndOfCentralDir::Parse(ReadRecord<Zip64EndOfCentralDir::kSize>(Archive()).data());
+  if (found.Zip64Record.Signature != Zip64EndOfCentralDir::kSignature) return EndHeaders{};
   found.Zip64RecordPosition = zip64Position;
   return found;
 }
 
-int64_t TUnZipper::SearchForSignature(TEndOfCentralDir& endRecord) {
-  endRecord = TEndOfCentralDir{};
+int64_t TUnZipper::SearchForSignature(EndOfCentralDir& endRecord) {
+  endRecord = EndOfCentralDir{};
   const int64_t size = Archive().Size();
   const auto window = static_cast<size_t>(std::min<int64_t>(size, kSearchWindow));
   std::vector<uint8_t> tail(window);
@@ -92,12 +92,12 @@ int64_t TUnZipper::SearchForSignature(TEndOfCentralDir& endRecord) {
   Archive().ReadBuffer(tail.data(), window);
 
   // The candidate nearest the end whose comment fits in the archive; bytes after the comment are allowed.
-  for (size_t i = window - TEndOfCentralDir::kSize + 1; i-- > 0;) {
-    const TEndOfCentralDir candidate = TEndOfCentralDir::Parse(tail.data() + i);
-    if (candidate.Signature != TEndOfCentralDir::kSignature) continue;
-    if (i + TEndOfCentralDir::kSize + candidate.CommentLength > window) continue;
+  for (size_t i = window - EndOfCentralDir::kSize + 1; i-- > 0;) {
+    const EndOfCentralDir candidate = EndOfCentralDir::Parse(tail.data() + i);
+    if (candidate.Signature != EndOfCentralDir::kSignature) continue;
+    if (i + EndOfCentralDir::kSize + candidate.CommentLength > window) continue;
     endRecord = candidate;
-    archiveComment_.assign(reinterpret_cast<const char*>(tail.data()) + i + TEndOfCentralDir::kSize,
+    archiveComment_.assign(reinterpret_cast<const char*>(tail.data()) + i + EndOfCentralDir::kSize,
                            candidate.CommentLength);
     return size - static_cast<int64_t>(window) + static_cast<int64_t>(i);
   }
@@ -105,7 +105,7 @@ int64_t TUnZipper::SearchForSignature(TEndOfCentralDir& endRecord) {
 }
 
 void TUnZipper::ReadZipDirectory() {
-  const TEndHeaders end = FindEndHeaders();
+  const EndHeaders end = FindEndHeaders();
   if (end.EndRecordPosition == 0) throw EZipError(zip_messages::CorruptZipFile(fileName_));
   const bool zip64 = end.Zip64RecordPosition != 0;
 
@@ -128,8 +128,8 @@ void TUnZipper::ReadZipDirectory() {
   // Entries are appended as their headers are read, never reserved from the count: a hostile count meets the
   // end of the archive long before memory runs short.
   for (uint64_t i = 0; i < count; ++i) {
-    centralHeader_ = TCentralFileHeader::Parse(ReadRecord<TCentralFileHeader::kSize>(Archive()).data());
-    if (centralHeader_.Signature != TCentralFileHeader::kSignature) {
+    centralHeader_ = CentralFileHeader::Parse(ReadRecord<CentralFileHeader::kSize>(Archive()).data());
+    if (centralHeader_.Signature != CentralFileHeader::kSignature) {
       throw EZipError(zip_messages::CorruptZipFile(fileName_));
     }
     TFullZipFileEntry& entry = entries_.Add();
@@ -154,22 +154,22 @@ void TUnZipper::ReadZipDirectory() {
 }
 
 void TUnZipper::ReadCentralExtraField(TFullZipFileEntry& entry, const std::string& name, const std::string& extra) {
-  ForEachExtraBlock(extra, [&](uint16_t id, uint16_t dataSize, TLeCursor& block) {
-    if (id == TZip64ExtraInfo::kHeaderId && dataSize == TZip64ExtraInfo::kFullSize) {
+  ForEachExtraBlock(extra, [&](uint16_t id, uint16_t dataSize, LeCursor& block) {
+    if (id == Zip64ExtraInfo::kHeaderId && dataSize == Zip64ExtraInfo::kFullSize) {
       // A full block gives 0 for what it leaves out.
-      const TZip64ExtraInfo info = TZip64ExtraInfo::ReadFull(block);
+      const Zip64ExtraInfo info = Zip64ExtraInfo::ReadFull(block);
       if (info.CompressedSize != 0) entry.CompressedSize = info.CompressedSize;
       if (info.UncompressedSize != 0) entry.Size = ClampedSize(info.UncompressedSize);
       if (info.LocalHeaderOffset != 0) entry.LocalHeaderOffset = CheckedOffset(info.LocalHeaderOffset);
-    } else if (id == TZip64ExtraInfo::kHeaderId) {
+    } else if (id == Zip64ExtraInfo::kHeaderId) {
       // A shorter block holds exactly the values that the header marks with all ones.
-      const TZip64ExtraInfo info =
-          TZip64ExtraInfo::ReadShort(block, centralHeader_.UncompressedSize, centralHeader_.CompressedSize,
+      const Zip64ExtraInfo info =
+          Zip64ExtraInfo::ReadShort(block, centralHeader_.UncompressedSize, centralHeader_.CompressedSize,
                                      centralHeader_.LocalHeaderOffset, centralHeader_.DiskNumberStart);
       entry.CompressedSize = info.CompressedSize;
       entry.Size = ClampedSize(info.UncompressedSize);
       entry.LocalHeaderOffset = CheckedOffset(info.LocalHeaderOffset);
-    } else if (id == TUnicodePathExtra::kHeaderId && dataSize >= TUnicodePathExtra::kFixedSize) {
+    } else if (id == UnicodePathExtra::kHeaderId && dataSize >= UnicodePathExtra::kFixedSize) {
       // Only a path written for exactly these name bytes is taken.
       if (block.U8() == 1 && block.U32() == StringCrc32(name)) {
         entry.SetUTF8ArchiveFileName(std::string(block.Bytes(block.Remaining())));

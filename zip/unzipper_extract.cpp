@@ -22,14 +22,14 @@ std::string LastComponent(const std::string& archiveName) {
 }
 
 // Clears the reader's state for one run in every case, also when a step raised.
-class TUnzippingScope {
+class UnzippingScope {
 public:
-  TUnzippingScope(bool& unzipping, std::unique_ptr<TFileStream>& archive) : unzipping_(unzipping), archive_(archive) {
+  UnzippingScope(bool& unzipping, std::unique_ptr<TFileStream>& archive) : unzipping_(unzipping), archive_(archive) {
     unzipping_ = true;
   }
-  TUnzippingScope(const TUnzippingScope&) = delete;
-  TUnzippingScope& operator=(const TUnzippingScope&) = delete;
-  ~TUnzippingScope() {
+  UnzippingScope(const UnzippingScope&) = delete;
+  UnzippingScope& operator=(const UnzippingScope&) = delete;
+  ~UnzippingScope() {
     archive_.reset();
     unzipping_ = false;
   }
@@ -42,7 +42,7 @@ private:
 }  // namespace
 
 void TUnZipper::UnZipAllFiles() {
-  TUnzippingScope scope(unzipping_, archiveStream_);
+  UnzippingScope scope(unzipping_, archiveStream_);
   OpenInput();
   ReadZipDirectory();
   usedRegions_.Clear();
@@ -91,8 +91,8 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
 
 uint16_t TUnZipper::ReadZipHeader(TFullZipFileEntry& entry) {
   Archive().SetPosition(entry.LocalHeaderOffset);
-  localHeader_ = TLocalFileHeader::Parse(ReadRecord<TLocalFileHeader::kSize>(Archive()).data());
-  localZip64_ = TZip64ExtraInfo{};
+  localHeader_ = LocalFileHeader::Parse(ReadRecord<LocalFileHeader::kSize>(Archive()).data());
+  localZip64_ = Zip64ExtraInfo{};
   entry.GeneralFlags = localHeader_.GeneralFlags;
   // The entry is written under its local name, even when the directory names it differently.
   const std::string name = ReadText(Archive(), localHeader_.FileNameLength);
@@ -108,14 +108,14 @@ uint16_t TUnZipper::ReadZipHeader(TFullZipFileEntry& entry) {
 }
 
 void TUnZipper::ReadLocalExtraField(TFullZipFileEntry& entry, const std::string& name, const std::string& extra) {
-  ForEachExtraBlock(extra, [&](uint16_t id, uint16_t dataSize, TLeCursor& block) {
-    if (id == TZip64ExtraInfo::kHeaderId) {
+  ForEachExtraBlock(extra, [&](uint16_t id, uint16_t dataSize, LeCursor& block) {
+    if (id == Zip64ExtraInfo::kHeaderId) {
       // Kept for the stored copy; the entry's own fields are not changed by it.
-      localZip64_ = dataSize == TZip64ExtraInfo::kFullSize
-                        ? TZip64ExtraInfo::ReadFull(block)
-                        : TZip64ExtraInfo::ReadShort(block, localHeader_.UncompressedSize,
+      localZip64_ = dataSize == Zip64ExtraInfo::kFullSize
+                        ? Zip64ExtraInfo::ReadFull(block)
+                        : Zip64ExtraInfo::ReadShort(block, localHeader_.UncompressedSize,
                                                      localHeader_.CompressedSize, 0, 0);
-    } else if (id == TUnicodePathExtra::kHeaderId && dataSize >= TUnicodePathExtra::kFixedSize) {
+    } else if (id == UnicodePathExtra::kHeaderId && dataSize >= UnicodePathExtra::kFixedSize) {
       if (block.U8() == 1 && block.U32() == StringCrc32(name)) {
         const std::string utf8Name(block.Bytes(block.Remaining()));
         entry.SetUTF8ArchiveFileName(utf8Name);
@@ -148,9 +148,9 @@ void TUnZipper::DoUnzip(TFullZipFileEntry& entry, uint16_t method, TStream& outp
     CopyStored(entry, output);
     return;
   }
-  struct TReleaseDecoder {
+  struct ReleaseDecoder {
     std::unique_ptr<TDeCompressor>& held;
-    ~TReleaseDecoder() { held.reset(); }
+    ~ReleaseDecoder() { held.reset(); }
   } release{currentDecompressor_};
   const auto dataStart = static_cast<uint64_t>(Archive().Position());
   TDeCompressor& decoder = CreateDecompressor(entry, method, Archive(), output);

@@ -48,7 +48,7 @@ public:
   std::string UTF8ArchiveFileName;
   std::string UTF8DiskFileName;
   uint32_t Attributes = 0;
-  TLocalDateTime DateTime;
+  LocalDateTime DateTime;
   std::string DiskFileName;
   int64_t LocalHeaderOffset = 0;
   uint8_t OS = 0;

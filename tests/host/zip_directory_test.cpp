@@ -179,7 +179,7 @@ TEST(ZipDirectory, EntryFieldsNamesAndHosts) {
   EXPECT_EQ(zip.Entries().GetFZ(1).Attributes, 0x81A4u);  // the Unix mode, as for host 3
   const TFullZipFileEntry& d = zip.Entries().GetFZ(2);
   EXPECT_EQ(d.Attributes, 0x21u);
-  EXPECT_EQ(d.DateTime, (TLocalDateTime{1980, 1, 1, 11, 17, 56}));
+  EXPECT_EQ(d.DateTime, (LocalDateTime{1980, 1, 1, 11, 17, 56}));
 }
 
 TEST(ZipDirectory, UnicodePathFieldsNeedTheStoredNamesCrc) {
@@ -258,7 +258,7 @@ TEST(ZipDirectory, Zip64ExtraBlocks) {
 TEST(ZipDirectory, DosDateAndTime) {
   struct Case {
     uint16_t date, time;
-    TLocalDateTime value;
+    LocalDateTime value;
     std::string message;
   };
   const std::vector<Case> cases = {

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Remembers the entry being extracted, so that a failure can name it whatever the reader's message says.
-class TCheckingUnZipper : public TUnZipper {
+class CheckingUnZipper : public TUnZipper {
 public:
   void UnZipOneFile(TFullZipFileEntry& entry) override {
     current_ = entry.GetArchiveFileName();
@@ -43,15 +43,15 @@ bool HoldsScriptAtRoot(TFullZipFileEntries& entries) {
 }
 
 // Removed on every path, also when the extraction fails half-way.
-class TScratchFolder {
+class ScratchFolder {
 public:
-  explicit TScratchFolder(fs::path path) : path_(std::move(path)) {
+  explicit ScratchFolder(fs::path path) : path_(std::move(path)) {
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
-  TScratchFolder(const TScratchFolder&) = delete;
-  TScratchFolder& operator=(const TScratchFolder&) = delete;
-  ~TScratchFolder() {
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder() {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
   }
@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string archive = argv[1];
-  TCheckingUnZipper zip;
+  CheckingUnZipper zip;
   try {
-    TScratchFolder scratch(argv[2]);
+    ScratchFolder scratch(argv[2]);
     zip.SetFileName(archive);
     // The directory's sizes, before the extraction reads the local headers over them.
     zip.Examine();
