@@ -19,6 +19,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // beside it. The call is imported statically, so a Windows without it refuses to start the program at all.
   // Should it fail, nothing is shown: a message box would itself load libraries through the unsafe search.
   if (!SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) return kLibrarySearchFailureExitCode;
+  // Wine's theming library loads msimg32 by its bare name through the program's folder, whatever the search is
+  // set to. Loaded from the system folder first, that name is already taken when the theming asks for it.
+  LoadLibraryExW(L"msimg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   return RunApplication([] {
     Application.CreateForm(Form1);
     Application.CreateForm(DUvavarorForm);
