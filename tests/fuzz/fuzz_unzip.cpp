@@ -2,16 +2,16 @@
 // be one of the program's exceptions; anything else (a crash, a sanitizer report, another exception, a file
 // written outside the output folder) is a finding.
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <string>
+#include <string_view>
 
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
 #include "zip/unzipper.h"
 
 namespace fs = std::filesystem;
@@ -22,36 +22,25 @@ namespace {
 // larger write fails as a full disk would), so that inputs claiming huge entries stay quick and small.
 class TScratch {
 public:
-  TScratch() {
-    const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    root_ = base / ("dorar-fuzz-" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+  TScratch() : folder_("fuzz", fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1 << 20, 1 << 20};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
-  ~TScratch() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  fs::path Archive() const { return root_ / "archive.zip"; }
+  fs::path Archive() const { return folder_.Path() / "archive.zip"; }
   // Deep below the root, so that a name climbing out of it by several levels still lands inside the root.
-  fs::path Output() const { return root_ / "1/2/3/4/5/6/7/8/out"; }
-  const fs::path& Root() const { return root_; }
+  fs::path Output() const { return folder_.Path() / "1/2/3/4/5/6/7/8/out"; }
+  const fs::path& Root() const { return folder_.Path(); }
 
 private:
-  fs::path root_;
+  ScratchFolder folder_;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TScratch scratch;
-  {
-    std::ofstream file(scratch.Archive(), std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  WriteWholeFile(scratch.Archive(), std::string_view(reinterpret_cast<const char*>(data), size));
   fs::create_directories(scratch.Output());
 
   TUnZipper zip;

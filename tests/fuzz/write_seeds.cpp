@@ -1,12 +1,13 @@
 // Writes the fuzz seeds, small archives that between them use every feature the reader parses:
 //   fuzz_write_seeds FOLDER
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/host/zip_fixture.h"
+#include "tests/support/files.h"
 
 using fixture::Entry;
 
@@ -56,8 +57,7 @@ int main(int argc, char** argv) {
       {"comment.zip", fixture::Build({stored}, commentOptions)},
   };
   for (const auto& [name, zip] : seeds) {
-    std::ofstream file(std::string(argv[1]) + "/" + name, std::ios::binary | std::ios::trunc);
-    file.write(zip.bytes.data(), static_cast<std::streamsize>(zip.bytes.size()));
+    WriteWholeFile(std::filesystem::path(argv[1]) / name, zip.bytes);
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "install/io_error.h"
 #include "install/messages.h"
 #include "install/package_catalogue.h"
+#include "tests/support/expect_error.h"
 #include "zip/messages.h"
 #include "zip/zip_error.h"
 
@@ -213,11 +214,8 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
     RecordingSteps steps(c.temp, c.failing);
     std::string error;
     for (int run = 0; run < c.runs; ++run) {
-      try {
-        InstallCommand(c.inputs, steps);
-      } catch (const Exception& failure) {
-        error = failure.what();
-      }
+      const std::string outcome = OutcomeOf<Exception>([&] { InstallCommand(c.inputs, steps); });
+      if (!outcome.empty()) error = outcome;
     }
     EXPECT_EQ(steps.log, c.log);
     EXPECT_EQ(error, c.error);

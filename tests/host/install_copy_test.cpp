@@ -6,6 +6,7 @@
 
 #include "base/errors.h"
 #include "install/chunked_copy.h"
+#include "tests/support/expect_error.h"
 
 namespace {
 
@@ -82,12 +83,7 @@ TEST(CopyInChunks, RepeatsShortWritesUntilTheChunkIsStored) {
 TEST(CopyInChunks, WriteStoringNothingIsAWriteError) {
   PatternSource source(300000);
   LimitedSink sink(SIZE_MAX, 200000);
-  try {
-    CopyInChunks(source, sink);
-    FAIL() << "no error";
-  } catch (const EWriteError& error) {
-    EXPECT_STREQ(error.what(), "Stream write error");
-  }
+  EXPECT_EQ(ErrorOf<EWriteError>([&] { CopyInChunks(source, sink); }), "Stream write error");
   EXPECT_EQ(sink.stored.size(), 200000u);  // what was written stays
 }
 

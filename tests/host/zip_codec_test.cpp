@@ -88,13 +88,10 @@ TEST(ZipInflate, DecodesToTheFinalBlockAndReportsZlibErrors) {
     TMemoryStream output({}, c.capacity);
     TInflater inflater(input, output, 16384);
     EXPECT_EQ(inflater.ZipID(), 8);
-    try {
-      inflater.Decompress();
-      EXPECT_EQ(c.message, "");
+    EXPECT_EQ(OutcomeOf<Exception>([&] { inflater.Decompress(); }), c.message);
+    if (c.message.empty()) {
       EXPECT_EQ(output.data(), c.output);
       EXPECT_EQ(inflater.CrcValue, StringCrc32(c.output));
-    } catch (const Exception& error) {
-      EXPECT_EQ(error.what(), c.message);
     }
   }
 }
@@ -104,12 +101,8 @@ TEST(ZipInflate, FactoryKnowsDeflateOnly) {
   TFullZipFileEntries entries;
   TUnZipper zip;
   EXPECT_EQ(zip.CreateDecompressor(entries.Add(), 8, input, output).ZipID(), 8);
-  try {
-    zip.CreateDecompressor(entries.Add(), 12, input, output);
-    ADD_FAILURE() << "no error";
-  } catch (const EZipError& error) {
-    EXPECT_STREQ(error.what(), "Unsupported compression format 12");
-  }
+  EXPECT_EQ(ErrorOf<EZipError>([&] { zip.CreateDecompressor(entries.Add(), 12, input, output); }),
+            "Unsupported compression format 12");
   EXPECT_EQ(FindDeCompressorClass(0), nullptr);
   EXPECT_EQ(FindDeCompressorClass(14), nullptr);
 }

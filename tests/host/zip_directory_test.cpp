@@ -14,11 +14,12 @@ namespace {
 
 using namespace fixture;
 
-std::string TwoEntryArchive(const Options& options = {}) {
-  return Build({Stored("one.txt", "first"), Deflated("two.txt", "second second second")}, options).bytes;
+Archive TwoEntries(const Options& options = {}) {
+  return Build({Stored("one.txt", "first"), Deflated("two.txt", "second second second")}, options);
 }
+std::string TwoEntryArchive(const Options& options = {}) { return TwoEntries(options).bytes; }
 
-std::string Corrupt(const TTempDir& dir) { return "Corrupt ZIP file " + (dir / "archive.zip") + "."; }
+std::string Corrupt(const ScratchFolder& dir) { return "Corrupt ZIP file " + (dir / "archive.zip") + "."; }
 
 struct EndRecordCase {
   const char* fault;
@@ -34,8 +35,7 @@ TEST(ZipDirectory, FindsTheEndRecordOrRefusesTheArchive) {
   commentAndJunk.trailing = "junk after the comment";
   Options junk;
   junk.trailing = std::string(300, 'j');
-  std::string overlongComment = TwoEntryArchive();
-  Put16(overlongComment, overlongComment.size() - 2, 10);
+  const std::string overlongComment = Patched(TwoEntries(), field::kEndCommentLength, 10);
   std::string endRecordOnly = Le32(0x06054B50) + std::string(18, '\0');
   std::string endRecordAtZeroWithComment = Le32(0x06054B50) + std::string(16, '\0') + Le16(3) + "abc";
 
@@ -52,7 +52,7 @@ TEST(ZipDirectory, FindsTheEndRecordOrRefusesTheArchive) {
   };
   for (const EndRecordCase& c : cases) {
     SCOPED_TRACE(c.fault);
-    TTempDir dir;
+    ScratchFolder dir;
     TUnZipper zip;
     const std::string error = Examine(dir, c.archive, zip);
     if (c.corrupt) {
@@ -77,30 +77,25 @@ TEST(ZipDirectory, Zip64EndRecordsAndCounts) {
   zip64.zip64 = true;
   const Archive good = Build({Stored("one.txt", "first"), Stored("two.txt", "second")}, zip64);
   {
-    TTempDir dir;
+    ScratchFolder dir;
     TUnZipper zip;
     ASSERT_EQ(Examine(dir, good.bytes, zip), "");
     EXPECT_EQ(zip.Entries().Count(), 2u);
   }
 
-  std::string badTarget = good.bytes;
-  Put32(badTarget, good.zip64Record, 0x06064B51);
-  std::string hugeLocatorOffset = good.bytes;
-  Put64(hugeLocatorOffset, good.locator + field::kLocatorZip64Offset, UINT64_MAX);
-  std::string locatorPastEnd = good.bytes;
-  Put64(locatorPastEnd, good.locator + field::kLocatorZip64Offset, good.bytes.size());
-  std::string hugeDirectoryOffset = good.bytes;
-  Put64(hugeDirectoryOffset, good.zip64Record + 48, 0x8000000000000000ull);
-  std::string zip64Split = good.bytes;
-  Put64(zip64Split, good.zip64Record + field::kZip64EntriesThisDisk, 1);
-  std::string tooMany = good.bytes;
-  Put64(tooMany, good.zip64Record + field::kZip64EntriesThisDisk, 0x80000000ull);
-  Put64(tooMany, good.zip64Record + field::kZip64TotalEntries, 0x80000000ull);
-  std::string hugeCountFewHeaders = good.bytes;
-  Put64(hugeCountFewHeaders, good.zip64Record + field::kZip64EntriesThisDisk, 0x7FFFFFFFull);
-  Put64(hugeCountFewHeaders, good.zip64Record + field::kZip64TotalEntries, 0x7FFFFFFFull);
-  std::string classicSplit = TwoEntryArchive();
-  Put16(classicSplit, classicSplit.size() - 22 + field::kEndEntriesThisDisk, 1);
+  const std::string badTarget = Patched(good, field::kZip64Signature, 0x06064B51);
+  const std::string hugeLocatorOffset = Patched(good, field::kLocatorZip64Offset, UINT64_MAX);
+  const std::string locatorPastEnd = Patched(good, field::kLocatorZip64Offset, good.bytes.size());
+  const std::string hugeDirectoryOffset = Patched(good, field::kZip64DirectoryOffset, 0x8000000000000000ull);
+  const std::string zip64Split = Patched(good, field::kZip64EntriesThisDisk, 1);
+  const auto bothCounts = [&good](uint64_t count) {
+    Archive archive = good;
+    Patch(archive, field::kZip64EntriesThisDisk, count);
+    return Patched(archive, field::kZip64TotalEntries, count);
+  };
+  const std::string tooMany = bothCounts(0x80000000ull);
+  const std::string hugeCountFewHeaders = bothCounts(0x7FFFFFFFull);
+  const std::string classicSplit = Patched(TwoEntries(), field::kEndEntriesThisDisk, 1);
 
   const std::vector<RefusalCase> cases = {
       {"locator pointing at no Zip64 record", badTarget, "%corrupt%"},
@@ -118,7 +113,7 @@ TEST(ZipDirectory, Zip64EndRecordsAndCounts) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.fault);
-    TTempDir dir;
+    ScratchFolder dir;
     TUnZipper zip;
     const std::string expected = c.message == "%corrupt%" ? Corrupt(dir) : c.message;
     EXPECT_EQ(Examine(dir, c.archive, zip), expected);
@@ -127,12 +122,9 @@ TEST(ZipDirectory, Zip64EndRecordsAndCounts) {
 
 TEST(ZipDirectory, DamagedCentralHeadersKeepTheEntriesReadBeforeThem) {
   const Archive good = Build({Stored("one.txt", "first"), Stored("two.txt", "second")});
-  std::string badSignature = good.bytes;
-  Put32(badSignature, good.central[1] + field::kCentralSignature, 0x02014B51);
-  std::string cutName = good.bytes;
-  Put16(cutName, good.central[1] + 28, 0xFFFF);
-  std::string badTime = good.bytes;
-  Put16(badTime, good.central[1] + field::kCentralTime, 0x001E);
+  const std::string badSignature = Patched(good, field::kCentralSignature, 0x02014B51, 1);
+  const std::string cutName = Patched(good, field::kCentralNameLength, 0xFFFF, 1);
+  const std::string badTime = Patched(good, field::kCentralTime, 0x001E, 1);
 
   const std::vector<RefusalCase> cases = {
       {"header without signature", badSignature, "%corrupt%"},
@@ -141,7 +133,7 @@ TEST(ZipDirectory, DamagedCentralHeadersKeepTheEntriesReadBeforeThem) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.fault);
-    TTempDir dir;
+    ScratchFolder dir;
     TUnZipper zip;
     const std::string expected = c.message == "%corrupt%" ? Corrupt(dir) : c.message;
     EXPECT_EQ(Examine(dir, c.archive, zip), expected);
@@ -163,7 +155,7 @@ TEST(ZipDirectory, EntryFieldsNamesAndHosts) {
   dos.dosTime = 0x5A3C;
   const Archive archive = Build({unix, osx, dos});
 
-  TTempDir dir;
+  ScratchFolder dir;
   TUnZipper zip;
   ASSERT_EQ(Examine(dir, archive.bytes, zip), "");
   const TFullZipFileEntry& u = zip.Entries().GetFZ(0);
@@ -205,7 +197,7 @@ TEST(ZipDirectory, UnicodePathFieldsNeedTheStoredNamesCrc) {
     SCOPED_TRACE(c.fault);
     Entry entry = Stored(c.storedName, "x");
     entry.centralExtra = c.extra;
-    TTempDir dir;
+    ScratchFolder dir;
     TUnZipper zip;
     ASSERT_EQ(Examine(dir, Build({entry}).bytes, zip), "");
     const TFullZipFileEntry& e = zip.Entries().GetFZ(0);
@@ -241,10 +233,10 @@ TEST(ZipDirectory, Zip64ExtraBlocks) {
     Entry entry = Stored("big.bin", "12345");
     entry.centralExtra = ExtraBlock(0x000A, std::string(32, '\0')) + ExtraBlock(0x0001, c.block);
     Archive archive = Build({entry});
-    Put32(archive.bytes, archive.central[0] + 20, c.headerCompressed);
-    Put32(archive.bytes, archive.central[0] + 24, c.headerSize);
-    Put32(archive.bytes, archive.central[0] + 42, c.headerOffset);
-    TTempDir dir;
+    Patch(archive, field::kCentralCompressedSize, c.headerCompressed);
+    Patch(archive, field::kCentralSize, c.headerSize);
+    Patch(archive, field::kCentralLocalHeaderOffset, c.headerOffset);
+    ScratchFolder dir;
     TUnZipper zip;
     ASSERT_EQ(Examine(dir, archive.bytes, zip), c.message);
     if (!c.message.empty()) continue;
@@ -281,12 +273,7 @@ TEST(ZipDirectory, DosDateAndTime) {
       ASSERT_TRUE(back.has_value());
       EXPECT_EQ(ZipDateTimeToDateTime(back->Date, back->Time), c.value);
     } else {
-      try {
-        ZipDateTimeToDateTime(c.date, c.time);
-        ADD_FAILURE() << "no error";
-      } catch (const EConvertError& error) {
-        EXPECT_EQ(std::string(error.what()), c.message);
-      }
+      EXPECT_EQ(ErrorOf<EConvertError>([&] { ZipDateTimeToDateTime(c.date, c.time); }), c.message);
     }
   }
   EXPECT_FALSE(DateTimeToZipDateTime({1979, 12, 31, 23, 59, 58}).has_value());
@@ -352,21 +339,11 @@ TEST(ZipReader, SettingsAndArchiveOpening) {
     zip.SetOutputPath(given);
     EXPECT_EQ(zip.OutputPath(), stored);
   }
-  try {
-    zip.Examine();
-    ADD_FAILURE() << "no error";
-  } catch (const EZipError& error) {
-    EXPECT_STREQ(error.what(), "No archive filename for examine operation.");
-  }
-  TTempDir dir;
-  for (const std::string& unreadable : {dir / "missing.zip", dir.path().string()}) {
+  EXPECT_EQ(ErrorOf<EZipError>([&] { zip.Examine(); }), "No archive filename for examine operation.");
+  ScratchFolder dir;
+  for (const std::string& unreadable : {dir / "missing.zip", dir.Path().string()}) {
     zip.SetFileName(unreadable);
-    try {
-      zip.Examine();
-      ADD_FAILURE() << "no error";
-    } catch (const EFOpenError& error) {
-      EXPECT_EQ(error.what(), "Unable to open file \"" + unreadable + "\"");
-    }
+    EXPECT_EQ(ErrorOf<EFOpenError>([&] { zip.Examine(); }), "Unable to open file \"" + unreadable + "\"");
   }
 }
 

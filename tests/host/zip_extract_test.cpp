@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "zip/unzipper.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using namespace fixture;
 
@@ -23,8 +27,6 @@ std::string Text(size_t size) {
   return text;
 }
 
-bool Exists(const TTempDir& dir, const std::string& name) { return fs::exists(dir.path() / "out" / name); }
-std::string Content(const TTempDir& dir, const std::string& name) { return ReadBytes(dir.path() / "out" / name); }
 
 TEST(ZipExtract, WritesStoredDeflatedAndFolderEntries) {
   const std::string big = Text(40000);
@@ -38,17 +40,17 @@ TEST(ZipExtract, WritesStoredDeflatedAndFolderEntries) {
       Stored("folder/", ""),
       Stored("back\\slash.txt", "b"),
   });
-  TTempDir dir;
-  fs::create_directory(dir.path() / "out");
+  ScratchFolder dir;
+  fs::create_directory(dir.Path() / "out");
   TUnZipper zip;
   ASSERT_EQ(Extract(dir, archive.bytes, &zip), "");
-  EXPECT_EQ(Content(dir, "empty.txt"), "");
-  EXPECT_EQ(Content(dir, "stored.txt"), "stored content");
-  EXPECT_EQ(Content(dir, "deep/er/deflated.txt"), big);
-  EXPECT_EQ(Content(dir, "chunks.bin"), twoChunks);
-  EXPECT_EQ(Content(dir, "empty-deflated.txt"), "");
-  EXPECT_TRUE(fs::is_directory(dir.path() / "out" / "folder"));
-  EXPECT_EQ(Content(dir, "back/slash.txt"), "b");
+  EXPECT_EQ(ExtractedContent(dir, "empty.txt"), "");
+  EXPECT_EQ(ExtractedContent(dir, "stored.txt"), "stored content");
+  EXPECT_EQ(ExtractedContent(dir, "deep/er/deflated.txt"), big);
+  EXPECT_EQ(ExtractedContent(dir, "chunks.bin"), twoChunks);
+  EXPECT_EQ(ExtractedContent(dir, "empty-deflated.txt"), "");
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "out" / "folder"));
+  EXPECT_EQ(ExtractedContent(dir, "back/slash.txt"), "b");
   EXPECT_FALSE(zip.Unzipping());
   EXPECT_EQ(zip.Entries().GetFZ(6).DiskFileName, "back\\slash.txt");
   EXPECT_EQ(zip.Entries().GetFZ(6).ArchiveFileName, "back/slash.txt");
@@ -56,7 +58,7 @@ TEST(ZipExtract, WritesStoredDeflatedAndFolderEntries) {
 
 TEST(ZipExtract, ExamineThenExtractReadsTheDirectoryAfresh) {
   const Archive archive = Build({Stored("a.txt", "a"), Stored("b.txt", "b")});
-  TTempDir dir;
+  ScratchFolder dir;
   TUnZipper zip;
   ASSERT_EQ(Examine(dir, archive.bytes, zip), "");
   ASSERT_EQ(Extract(dir, archive.bytes, &zip), "");
@@ -92,17 +94,14 @@ TEST(ZipExtract, FailingEntryLeavesNothingAndEndsTheRun) {
   Entry patch = Stored("bad.txt", content);
   patch.flags = 0x0020;
   Entry storedCut = Stored("bad.txt", content);
-  Archive storedCutArchive = around(storedCut);
-  Put32(storedCutArchive.bytes, storedCutArchive.local[1] + field::kLocalCompressedSize, 0x7FFFFFFF);
-  Entry badLocalTime = Stored("bad.txt", content);
-  Archive badLocalTimeArchive = around(badLocalTime);
-  Put16(badLocalTimeArchive.bytes, badLocalTimeArchive.local[1] + 10, 24 << 11);
+  const std::string storedCutArchive = Patched(around(storedCut), field::kLocalCompressedSize, 0x7FFFFFFF, 1);
+  const std::string badLocalTimeArchive = Patched(around(Stored("bad.txt", content)), field::kLocalTime, 24 << 11, 1);
 
   // A Deflate stream cut by the end of the archive: the entry's local header and half its data appended after
   // the end record, where the directory entry is pointed.
   Archive cut = around(Deflated("bad.txt", content));
   const std::string localPart = cut.bytes.substr(cut.local[1], cut.local[2] - cut.local[1]);
-  Put32(cut.bytes, cut.central[1] + 42, uint32_t(cut.bytes.size()));
+  Patch(cut, field::kCentralLocalHeaderOffset, cut.bytes.size(), 1);
   cut.bytes += localPart.substr(0, localPart.size() / 2);
 
   const std::vector<FailureCase> cases = {
@@ -110,22 +109,22 @@ TEST(ZipExtract, FailingEntryLeavesNothingAndEndsTheRun) {
       {"stored data with a wrong CRC", around(storedBadCrc).bytes, "Invalid CRC checksum while unzipping bad.txt."},
       {"damaged Deflate data", around(damaged).bytes, "data error"},
       {"Deflate data cut by the archive's end", cut.bytes, "buffer error"},
-      {"stored data cut by the archive's end", storedCutArchive.bytes, "Stream read error"},
+      {"stored data cut by the archive's end", storedCutArchive, "Stream read error"},
       {"method 12", around(method12).bytes, "Unsupported compression format 12"},
       {"method 14", around(method14).bytes, "Unsupported compression format 14"},
       {"encryption in the local flags only", around(encrypted).bytes,
        "Cannot unzip item \"bad.txt\" : encryption is not supported."},
       {"patch data", around(patch).bytes, "Cannot unzip item \"bad.txt\" : Patch sets are not supported."},
-      {"invalid local time", badLocalTimeArchive.bytes, "24:0:0.0 is not a valid time specification"},
+      {"invalid local time", badLocalTimeArchive, "24:0:0.0 is not a valid time specification"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.fault);
-    TTempDir dir;
+    ScratchFolder dir;
     TUnZipper zip;
     EXPECT_EQ(Extract(dir, c.archive, &zip), c.message);
-    EXPECT_EQ(Content(dir, "before.txt"), "ok");
-    EXPECT_FALSE(Exists(dir, "bad.txt"));
-    EXPECT_FALSE(Exists(dir, "after.txt"));
+    EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
+    EXPECT_FALSE(Extracted(dir, "bad.txt"));
+    EXPECT_FALSE(Extracted(dir, "after.txt"));
     EXPECT_FALSE(zip.Unzipping());
   }
 }
@@ -150,30 +149,30 @@ TEST(ZipExtract, RefusesUnsafeNamesBeforeWritingAnything) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shownAs);
-    TTempDir dir;
-    fs::create_directories(dir.path() / "out" / "a");
+    ScratchFolder dir;
+    fs::create_directories(dir.Path() / "out" / "a");
     const Archive archive = Build({Stored("before.txt", "ok"), Stored(c.name, "evil"), Stored("after.txt", "x")});
     // A message is C text: a NUL byte in a name ends it there.
     const std::string message = "Cannot unzip item \"" + c.shownAs + "\" : unsafe file name.";
     EXPECT_EQ(Extract(dir, archive.bytes), message.c_str());
-    EXPECT_EQ(Content(dir, "before.txt"), "ok");
-    EXPECT_FALSE(Exists(dir, "after.txt"));
-    EXPECT_FALSE(fs::exists(dir.path() / "evil.txt"));
-    EXPECT_FALSE(fs::exists(dir.path() / "out" / "evil.txt"));
+    EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
+    EXPECT_FALSE(Extracted(dir, "after.txt"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "evil.txt"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "out" / "evil.txt"));
   }
 
   // The same refusal when the name arrives through a Unicode path field of a nameless local header.
   Entry viaUnicode = Stored("named.txt", "evil");
   viaUnicode.localName = "";
   viaUnicode.localExtra = UnicodePathBlock("", "../evil.txt");
-  TTempDir dir;
+  ScratchFolder dir;
   EXPECT_EQ(Extract(dir, Build({viaUnicode}).bytes), "Cannot unzip item \"../evil.txt\" : unsafe file name.");
-  EXPECT_FALSE(fs::exists(dir.path() / "evil.txt"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "evil.txt"));
 
   // Dots inside names are no escape.
-  TTempDir safe;
+  ScratchFolder safe;
   ASSERT_EQ(Extract(safe, Build({Stored("a..b/c..txt", "fine"), Stored(".hidden", "h")}).bytes), "");
-  EXPECT_EQ(Content(safe, "a..b/c..txt"), "fine");
+  EXPECT_EQ(ExtractedContent(safe, "a..b/c..txt"), "fine");
 }
 
 TEST(ZipExtract, LocalHeaderDecidesNameFlagsAndSizes) {
@@ -190,28 +189,28 @@ TEST(ZipExtract, LocalHeaderDecidesNameFlagsAndSizes) {
   Entry zip64Local = Stored("zip64-local.txt", content);
   zip64Local.localExtra = ExtraBlock(0x0001, Le64(content.size()) + Le64(content.size()) + Le64(0) + Le32(0));
   Archive archive = Build({renamed, described, storedDescribed, centralEncrypted, zip64Local});
-  Put32(archive.bytes, archive.local[4] + field::kLocalCompressedSize, 0xFFFFFFFF);
-  Put32(archive.bytes, archive.local[4] + field::kLocalSize, 0xFFFFFFFF);
+  Patch(archive, field::kLocalCompressedSize, 0xFFFFFFFF, 4);
+  Patch(archive, field::kLocalSize, 0xFFFFFFFF, 4);
 
-  TTempDir dir;
+  ScratchFolder dir;
   TUnZipper zip;
   ASSERT_EQ(Extract(dir, archive.bytes, &zip), "");
-  EXPECT_EQ(Content(dir, "local-name.txt"), "local wins");
-  EXPECT_FALSE(Exists(dir, "central-name.txt"));
-  EXPECT_EQ(Content(dir, "described.txt"), content);
+  EXPECT_EQ(ExtractedContent(dir, "local-name.txt"), "local wins");
+  EXPECT_FALSE(Extracted(dir, "central-name.txt"));
+  EXPECT_EQ(ExtractedContent(dir, "described.txt"), content);
   // Stored behind a data descriptor: copied with the directory's size, not as an empty file.
-  EXPECT_EQ(Content(dir, "stored-described.txt"), content);
-  EXPECT_EQ(Content(dir, "central-flag.txt"), "plain");
-  EXPECT_EQ(Content(dir, "zip64-local.txt"), content);
+  EXPECT_EQ(ExtractedContent(dir, "stored-described.txt"), content);
+  EXPECT_EQ(ExtractedContent(dir, "central-flag.txt"), "plain");
+  EXPECT_EQ(ExtractedContent(dir, "zip64-local.txt"), content);
   EXPECT_EQ(zip.Entries().GetFZ(0).ArchiveFileName, "local-name.txt");
   EXPECT_EQ(zip.Entries().GetFZ(1).Crc32, Crc(content));
   EXPECT_EQ(zip.Entries().GetFZ(1).Size, 0);  // the local header's size, 0 behind a descriptor
 }
 
 TEST(ZipExtract, DuplicateNamesReplaceTheEarlierFile) {
-  TTempDir dir;
+  ScratchFolder dir;
   ASSERT_EQ(Extract(dir, Build({Stored("same.txt", "first version"), Deflated("same.txt", "second")}).bytes), "");
-  EXPECT_EQ(Content(dir, "same.txt"), "second");
+  EXPECT_EQ(ExtractedContent(dir, "same.txt"), "second");
 }
 
 TEST(ZipExtract, FileWhereAFolderEntryIsNeededFailsToCreate) {
@@ -219,10 +218,10 @@ TEST(ZipExtract, FileWhereAFolderEntryIsNeededFailsToCreate) {
   Entry notAFolder = Stored("dir2/", "");
   notAFolder.versionMadeBy = 0x0314;
   notAFolder.externalAttributes = 0x01ED0000u;
-  TTempDir dir;
+  ScratchFolder dir;
   EXPECT_EQ(Extract(dir, Build({Stored("file1", "x"), notAFolder}).bytes),
             "Unable to create file \"" + (dir / "out") + "\\dir2\\\"");
-  EXPECT_EQ(Content(dir, "file1"), "x");
+  EXPECT_EQ(ExtractedContent(dir, "file1"), "x");
 }
 
 TEST(ZipExtract, UnixModeToFatAttributes) {
@@ -243,7 +242,32 @@ TEST(ZipExtract, UnixModeToFatAttributes) {
   }
 }
 
+// Archive times are local times: the test runs in a zone of its own, away from UTC, so that a time taken as UTC
+// shows.
+class TCentralEuropeanTime {
+public:
+  TCentralEuropeanTime() {
+    if (const char* zone = std::getenv("TZ")) saved_ = zone;
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+  }
+  TCentralEuropeanTime(const TCentralEuropeanTime&) = delete;
+  TCentralEuropeanTime& operator=(const TCentralEuropeanTime&) = delete;
+  ~TCentralEuropeanTime() {
+    if (saved_) {
+      setenv("TZ", saved_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+private:
+  std::optional<std::string> saved_;
+};
+
 TEST(ZipExtract, SetsModificationTimeAndReadOnlyState) {
+  const TCentralEuropeanTime zone;
   const auto unixEntry = [](const std::string& name, uint32_t mode) {
     Entry e = Stored(name, "x");
     e.versionMadeBy = 0x0314;
@@ -253,28 +277,21 @@ TEST(ZipExtract, SetsModificationTimeAndReadOnlyState) {
   Entry dosReadOnly = Stored("dos-readonly.txt", "x");
   dosReadOnly.externalAttributes = 0x21;
   Entry folder = Stored("timed/", "");
-  TTempDir dir;
+  ScratchFolder dir;
   ASSERT_EQ(Extract(dir, Build({unixEntry("writable.txt", 0x81A4), unixEntry("readonly.txt", 0x8124), dosReadOnly,
                                  folder}).bytes),
             "");
   const auto mode = [&dir](const std::string& name) {
     struct stat info{};
-    stat((dir.path() / "out" / name).c_str(), &info);
+    stat((dir.Path() / "out" / name).c_str(), &info);
     return info;
   };
   EXPECT_NE(mode("writable.txt").st_mode & 0200, 0u);
   EXPECT_EQ(mode("readonly.txt").st_mode & 0222, 0u);
   EXPECT_EQ(mode("dos-readonly.txt").st_mode & 0222, 0u);
 
-  std::tm local{};
-  local.tm_year = 2025 - 1900;
-  local.tm_mon = 3;
-  local.tm_mday = 15;
-  local.tm_hour = 11;
-  local.tm_min = 17;
-  local.tm_sec = 56;
-  local.tm_isdst = -1;
-  const std::time_t expected = std::mktime(&local);
+  // The fixture's 2025-04-15 11:17:56, local summer time in Central Europe (UTC+2).
+  const std::time_t expected = 1744708676;
   EXPECT_EQ(mode("writable.txt").st_mtime, expected);
   EXPECT_EQ(mode("timed").st_mtime, expected);
 }
@@ -285,11 +302,7 @@ public:
   void UnZipOneFile(TFullZipFileEntry& entry) override {
     for (const auto& change : {+[](TUnZipper& z) { z.SetFileName("other.zip"); },
                                +[](TUnZipper& z) { z.SetOutputPath("other"); }}) {
-      try {
-        change(*this);
-      } catch (const EZipError& error) {
-        messages.push_back(error.what());
-      }
+      messages.push_back(ErrorOf<EZipError>([&] { change(*this); }));
     }
     TUnZipper::UnZipOneFile(entry);
   }
@@ -297,24 +310,19 @@ public:
 };
 
 TEST(ZipExtract, SettingsAreRefusedWhileUnzipping) {
-  TTempDir dir;
+  ScratchFolder dir;
   TMeddlingUnZipper zip;
   ASSERT_EQ(Extract(dir, Build({Stored("a.txt", "a")}).bytes, &zip), "");
   const std::string refusal = "Changing output file name is not allowed while (un)zipping.";
   EXPECT_EQ(zip.messages, (std::vector<std::string>{refusal, refusal}));
   EXPECT_EQ(zip.FileName(), dir / "archive.zip");
-  EXPECT_EQ(Content(dir, "a.txt"), "a");
+  EXPECT_EQ(ExtractedContent(dir, "a.txt"), "a");
   EXPECT_FALSE(zip.Unzipping());
 }
 
 TEST(ZipExtract, EmptyFileNameFailsToOpen) {
   TUnZipper zip;
-  try {
-    zip.UnZipAllFiles();
-    ADD_FAILURE() << "no error";
-  } catch (const EFOpenError& error) {
-    EXPECT_STREQ(error.what(), "Unable to open file \"\"");
-  }
+  EXPECT_EQ(ErrorOf<EFOpenError>([&] { zip.UnZipAllFiles(); }), "Unable to open file \"\"");
   EXPECT_FALSE(zip.Unzipping());
 }
 
@@ -343,24 +351,20 @@ TEST(ZipExtract, WriteFailureRemovesThePartialFile) {
   const std::string big = Text(200000);
   for (const Entry& entry : {Stored("big.txt", big), Deflated("big.txt", big)}) {
     SCOPED_TRACE(entry.method);
-    TTempDir dir;
+    ScratchFolder dir;
     const Archive archive = Build({Stored("small.txt", "s"), entry});
-    WriteBytes(dir / "archive.zip", archive.bytes);
+    WriteWholeFile(dir.Path() / "archive.zip", archive.bytes);
+    TUnZipper zip;
+    zip.SetFileName(dir / "archive.zip");
+    zip.SetOutputPath(dir / "out");
     std::string error;
     {
       TFileSizeLimit limit(100000);
-      TUnZipper zip;
-      zip.SetFileName(dir / "archive.zip");
-      zip.SetOutputPath(dir / "out");
-      try {
-        zip.UnZipAllFiles();
-      } catch (const Exception& e) {
-        error = e.what();
-      }
+      error = OutcomeOf<Exception>([&] { zip.UnZipAllFiles(); });
     }
     EXPECT_EQ(error, "Stream write error");
-    EXPECT_EQ(Content(dir, "small.txt"), "s");
-    EXPECT_FALSE(Exists(dir, "big.txt"));
+    EXPECT_EQ(ExtractedContent(dir, "small.txt"), "s");
+    EXPECT_FALSE(Extracted(dir, "big.txt"));
   }
 }
 

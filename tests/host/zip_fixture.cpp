@@ -10,9 +10,6 @@ namespace fixture {
 std::string Le16(uint16_t value) { return {char(value & 0xFF), char(value >> 8)}; }
 std::string Le32(uint32_t value) { return Le16(uint16_t(value)) + Le16(uint16_t(value >> 16)); }
 std::string Le64(uint64_t value) { return Le32(uint32_t(value)) + Le32(uint32_t(value >> 32)); }
-void Put16(std::string& bytes, size_t at, uint16_t value) { bytes.replace(at, 2, Le16(value)); }
-void Put32(std::string& bytes, size_t at, uint32_t value) { bytes.replace(at, 4, Le32(value)); }
-void Put64(std::string& bytes, size_t at, uint64_t value) { bytes.replace(at, 8, Le64(value)); }
 
 std::string Deflate(const std::string& data) {
   z_stream zs{};
@@ -37,6 +34,26 @@ std::string ExtraBlock(uint16_t id, const std::string& data) { return Le16(id) +
 
 std::string UnicodePathBlock(const std::string& storedName, const std::string& utf8Name, uint8_t version) {
   return ExtraBlock(0x7075, std::string(1, char(version)) + Le32(Crc(storedName)) + utf8Name);
+}
+
+size_t OffsetOf(const Archive& archive, Field field, size_t entry) {
+  switch (field.record) {
+    case Record::kLocal: return archive.local.at(entry) + field.offset;
+    case Record::kCentral: return archive.central.at(entry) + field.offset;
+    case Record::kZip64End: return archive.zip64Record + field.offset;
+    case Record::kLocator: return archive.locator + field.offset;
+    case Record::kEnd: return archive.endRecord + field.offset;
+  }
+  throw std::logic_error("unknown record");
+}
+
+void Patch(Archive& archive, Field field, uint64_t value, size_t entry) {
+  archive.bytes.replace(OffsetOf(archive, field, entry), field.width, Le64(value).substr(0, field.width));
+}
+
+std::string Patched(Archive archive, Field field, uint64_t value, size_t entry) {
+  Patch(archive, field, value, entry);
+  return std::move(archive.bytes);
 }
 
 Entry Stored(std::string name, std::string data) {

@@ -10,24 +10,32 @@
 
 namespace fixture {
 
-// Field offsets inside the records, for patching.
+// The records an archive is made of, and the fields that a test damages, each with its place and width.
+enum class Record { kLocal, kCentral, kZip64End, kLocator, kEnd };
+
+struct Field {
+  Record record;
+  size_t offset;
+  size_t width;
+};
+
 namespace field {
-constexpr size_t kLocalFlags = 6;
-constexpr size_t kLocalMethod = 8;
-constexpr size_t kLocalCrc = 14;
-constexpr size_t kLocalCompressedSize = 18;
-constexpr size_t kLocalSize = 22;
-constexpr size_t kCentralSignature = 0;
-constexpr size_t kCentralFlags = 8;
-constexpr size_t kCentralCrc = 16;
-constexpr size_t kCentralTime = 12;
-constexpr size_t kCentralDate = 14;
-constexpr size_t kEndEntriesThisDisk = 8;
-constexpr size_t kEndTotalEntries = 10;
-constexpr size_t kEndDirectoryOffset = 16;
-constexpr size_t kZip64EntriesThisDisk = 24;
-constexpr size_t kZip64TotalEntries = 32;
-constexpr size_t kLocatorZip64Offset = 8;
+constexpr Field kLocalTime{Record::kLocal, 10, 2};
+constexpr Field kLocalCompressedSize{Record::kLocal, 18, 4};
+constexpr Field kLocalSize{Record::kLocal, 22, 4};
+constexpr Field kCentralSignature{Record::kCentral, 0, 4};
+constexpr Field kCentralTime{Record::kCentral, 12, 2};
+constexpr Field kCentralCompressedSize{Record::kCentral, 20, 4};
+constexpr Field kCentralSize{Record::kCentral, 24, 4};
+constexpr Field kCentralNameLength{Record::kCentral, 28, 2};
+constexpr Field kCentralLocalHeaderOffset{Record::kCentral, 42, 4};
+constexpr Field kZip64Signature{Record::kZip64End, 0, 4};
+constexpr Field kZip64EntriesThisDisk{Record::kZip64End, 24, 8};
+constexpr Field kZip64TotalEntries{Record::kZip64End, 32, 8};
+constexpr Field kZip64DirectoryOffset{Record::kZip64End, 48, 8};
+constexpr Field kLocatorZip64Offset{Record::kLocator, 8, 8};
+constexpr Field kEndEntriesThisDisk{Record::kEnd, 8, 2};
+constexpr Field kEndCommentLength{Record::kEnd, 20, 2};
 }  // namespace field
 
 constexpr uint16_t kStored = 0;
@@ -66,6 +74,14 @@ struct Archive {
   size_t endRecord = 0;
 };
 
+// Where the field lies in the archive: in the entry-th local or central header, or in the one record of its
+// kind.
+size_t OffsetOf(const Archive& archive, Field field, size_t entry = 0);
+// Overwrites the field with the value (little-endian, cut to the field's width).
+void Patch(Archive& archive, Field field, uint64_t value, size_t entry = 0);
+// The archive's bytes with that one field changed.
+std::string Patched(Archive archive, Field field, uint64_t value, size_t entry = 0);
+
 Entry Stored(std::string name, std::string data);
 Entry Deflated(std::string name, std::string data);
 
@@ -74,9 +90,6 @@ Archive Build(const std::vector<Entry>& entries, const Options& options = {});
 std::string Le16(uint16_t value);
 std::string Le32(uint32_t value);
 std::string Le64(uint64_t value);
-void Put16(std::string& bytes, size_t at, uint16_t value);
-void Put32(std::string& bytes, size_t at, uint32_t value);
-void Put64(std::string& bytes, size_t at, uint64_t value);
 
 std::string Deflate(const std::string& data);
 uint32_t Crc(const std::string& data);

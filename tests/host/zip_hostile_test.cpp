@@ -11,12 +11,12 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 using namespace fixture;
 
 constexpr uint64_t kBeyondFileSystems = uint64_t{1} << 50;
 
-bool Exists(const TTempDir& dir, const std::string& name) { return fs::exists(dir.path() / "out" / name); }
-std::string Content(const TTempDir& dir, const std::string& name) { return ReadBytes(dir.path() / "out" / name); }
 
 std::string Overlapping(const std::string& name) {
   return "Cannot unzip item \"" + name + "\" : its data overlaps another entry or the central directory.";
@@ -41,21 +41,21 @@ TEST(ZipHostile, SeekBeyondTheFileSystemIsAReadError) {
   Options zip64;
   zip64.zip64 = true;
   Archive farDirectory = Build({Stored("a.txt", "a")}, zip64);
-  Put64(farDirectory.bytes, farDirectory.zip64Record + 48, kBeyondFileSystems);
+  Patch(farDirectory, field::kZip64DirectoryOffset, kBeyondFileSystems);
 
   Entry far = Stored("far.txt", "far");
   far.centralExtra = ExtraBlock(0x0001, Le64(kBeyondFileSystems));
   Archive farLocalHeader = Build({Stored("before.txt", "ok"), far});
-  Put32(farLocalHeader.bytes, farLocalHeader.central[1] + 42, 0xFFFFFFFF);
+  Patch(farLocalHeader, field::kCentralLocalHeaderOffset, 0xFFFFFFFF, 1);
 
   for (const std::string& archive : {farDirectory.bytes, farLocalHeader.bytes}) {
-    TTempDir dir;
+    ScratchFolder dir;
     EXPECT_EQ(Extract(dir, archive), "Stream read error");
-    EXPECT_FALSE(Exists(dir, "far.txt"));
+    EXPECT_FALSE(Extracted(dir, "far.txt"));
   }
-  TTempDir dir;
+  ScratchFolder dir;
   Extract(dir, farLocalHeader.bytes);
-  EXPECT_EQ(Content(dir, "before.txt"), "ok");
+  EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
 }
 
 TEST(ZipHostile, DeviceNamesAreUnsafeInEveryComponent) {
@@ -65,12 +65,12 @@ TEST(ZipHostile, DeviceNamesAreUnsafeInEveryComponent) {
   };
   for (const std::string& name : devices) {
     SCOPED_TRACE(name);
-    TTempDir dir;
+    ScratchFolder dir;
     const Archive archive = Build({Stored("before.txt", "ok"), Stored(name, "lost"), Stored("after.txt", "x")});
     EXPECT_EQ(Extract(dir, archive.bytes), "Cannot unzip item \"" + name + "\" : unsafe file name.");
-    EXPECT_EQ(Content(dir, "before.txt"), "ok");
-    EXPECT_FALSE(Exists(dir, name));
-    EXPECT_FALSE(Exists(dir, "after.txt"));
+    EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
+    EXPECT_FALSE(Extracted(dir, name));
+    EXPECT_FALSE(Extracted(dir, "after.txt"));
   }
 
   // Names that only look like devices: Windows opens COM0 and LPT0, the superscript 4 and longer names as
@@ -80,9 +80,9 @@ TEST(ZipHostile, DeviceNamesAreUnsafeInEveryComponent) {
   };
   for (const std::string& name : plain) {
     SCOPED_TRACE(name);
-    TTempDir dir;
+    ScratchFolder dir;
     ASSERT_EQ(Extract(dir, Build({Stored(name, "kept")}).bytes), "");
-    EXPECT_EQ(Content(dir, name), "kept");
+    EXPECT_EQ(ExtractedContent(dir, name), "kept");
   }
 }
 
@@ -100,7 +100,7 @@ Archive NestedEntries(size_t count, const std::string& kernel) {
   // The records follow one another as written; every directory entry is then pointed into the first one.
   Archive archive = Build(entries);
   for (size_t i = 0, at = 0; i < count; at += 30 + entries[i].name.size(), ++i) {
-    Put32(archive.bytes, archive.central[i] + 42, uint32_t(at));
+    Patch(archive, field::kCentralLocalHeaderOffset, at, i);
   }
   return archive;
 }
@@ -118,7 +118,7 @@ TEST(ZipHostile, EntriesSharingBytesAreRefused) {
 
   // 300 directory entries, one local header.
   Archive shared = Build(std::vector<Entry>(300, Deflated("shared.bin", kernel)));
-  for (const size_t central : shared.central) Put32(shared.bytes, central + 42, 0);
+  for (size_t i = 0; i < shared.central.size(); ++i) Patch(shared, field::kCentralLocalHeaderOffset, 0, i);
 
   // A deflated entry whose stream opens with a stored block quoting the next entry's local header, then runs
   // on through that entry's own Deflate data: it decodes fine, but from bytes another entry owns.
@@ -133,7 +133,7 @@ TEST(ZipHostile, EntriesSharingBytesAreRefused) {
 
   // An entry pointed into the central directory.
   Archive intoDirectory = Build({Stored("before.txt", "ok"), Stored("dir.txt", "x")});
-  Put32(intoDirectory.bytes, intoDirectory.central[1] + 42, uint32_t(intoDirectory.central[0]));
+  Patch(intoDirectory, field::kCentralLocalHeaderOffset, intoDirectory.central[0], 1);
 
   struct Case {
     const char* shape;
@@ -150,19 +150,19 @@ TEST(ZipHostile, EntriesSharingBytesAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shape);
-    TTempDir dir;
+    ScratchFolder dir;
     EXPECT_EQ(Extract(dir, c.archive), Overlapping(c.refused));
-    EXPECT_TRUE(Exists(dir, c.extracted));
+    EXPECT_TRUE(Extracted(dir, c.extracted));
     if (c.refused != c.extracted) {
-      EXPECT_FALSE(Exists(dir, c.refused));
+      EXPECT_FALSE(Extracted(dir, c.refused));
     }
   }
-  TTempDir dir;
+  ScratchFolder dir;
   const std::string intoDirectoryError = Extract(dir, intoDirectory.bytes);
   // The local header read there is a central header's bytes, so the name it gives is not "dir.txt".
   EXPECT_NE(intoDirectoryError.find("its data overlaps another entry or the central directory."), std::string::npos)
       << intoDirectoryError;
-  EXPECT_EQ(Content(dir, "before.txt"), "ok");
+  EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
 }
 
 TEST(ZipHostile, HonestArchiveWithTheDirectoryOutOfFileOrderExtracts) {
@@ -171,33 +171,33 @@ TEST(ZipHostile, HonestArchiveWithTheDirectoryOutOfFileOrderExtracts) {
   described.dataDescriptor = true;
   Archive archive = Build({Stored("a.txt", "first"), Deflated("b/c.txt", text), described, Stored("d/", "")});
   ReorderDirectory(archive, {2, 0, 3, 1});
-  TTempDir dir;
+  ScratchFolder dir;
   ASSERT_EQ(Extract(dir, archive.bytes), "");
-  EXPECT_EQ(Content(dir, "a.txt"), "first");
-  EXPECT_EQ(Content(dir, "b/c.txt"), text);
-  EXPECT_EQ(Content(dir, "descriptor.txt"), text);
-  EXPECT_TRUE(fs::is_directory(dir.path() / "out" / "d"));
+  EXPECT_EQ(ExtractedContent(dir, "a.txt"), "first");
+  EXPECT_EQ(ExtractedContent(dir, "b/c.txt"), text);
+  EXPECT_EQ(ExtractedContent(dir, "descriptor.txt"), text);
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "out" / "d"));
 }
 
 TEST(ZipHostile, UnknownMethodLeavesAnExistingFileAlone) {
   Entry unknown = Stored("keep.txt", "new content");
   unknown.method = 12;
-  TTempDir dir;
-  fs::create_directory(dir.path() / "out");
-  WriteBytes(dir.path() / "out" / "keep.txt", "old content");
+  ScratchFolder dir;
+  fs::create_directory(dir.Path() / "out");
+  WriteWholeFile(dir.Path() / "out" / "keep.txt", "old content");
   EXPECT_EQ(Extract(dir, Build({unknown}).bytes), "Unsupported compression format 12");
-  EXPECT_EQ(Content(dir, "keep.txt"), "old content");
+  EXPECT_EQ(ExtractedContent(dir, "keep.txt"), "old content");
 }
 
 TEST(ZipHostile, FolderEntriesCarryingDataMakeOnlyTheFolder) {
-  TTempDir dir;
+  ScratchFolder dir;
   const Archive archive =
       Build({Stored("stored/", "ignored"), Deflated("deflated/", std::string(20000, 'z')), Stored("after.txt", "a")});
   ASSERT_EQ(Extract(dir, archive.bytes), "");
-  EXPECT_TRUE(fs::is_directory(dir.path() / "out" / "stored"));
-  EXPECT_TRUE(fs::is_directory(dir.path() / "out" / "deflated"));
-  EXPECT_TRUE(fs::is_empty(dir.path() / "out" / "stored"));
-  EXPECT_EQ(Content(dir, "after.txt"), "a");
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "out" / "stored"));
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "out" / "deflated"));
+  EXPECT_TRUE(fs::is_empty(dir.Path() / "out" / "stored"));
+  EXPECT_EQ(ExtractedContent(dir, "after.txt"), "a");
 }
 
 }  // namespace

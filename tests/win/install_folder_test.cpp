@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +9,9 @@
 #include "install/current_directory.h"
 #include "install/folder_test.h"
 #include "install/io_error.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,22 +25,16 @@ std::string CurrentDirectory() {
 class GameFolder : public ::testing::Test {
 protected:
   void SetUp() override {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    root_ = fs::path(temp) / ("install_folder_" + std::to_string(GetCurrentProcessId()));
     fs::create_directories(root_ / L"Hry \u010Ce\u0161tina \u017E");
-    std::ofstream(root_ / "file.txt") << "x";
-    rootText_ = Utf16ToUtf8(root_.wstring());
+    WriteWholeFile(root_ / "file.txt", "x");
     saved_ = CurrentDirectory();
   }
-  void TearDown() override {
-    SetCurrentDirectoryW(Utf8ToUtf16(saved_).c_str());
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
+  // The folder stops being the current directory before it is removed.
+  void TearDown() override { SetCurrentDirectoryW(Utf8ToUtf16(saved_).c_str()); }
 
-  fs::path root_;
-  std::string rootText_;
+  const ScratchFolder scratch_{"install_folder"};
+  const fs::path root_ = scratch_.Path();
+  const std::string rootText_ = scratch_.Text();
   std::string saved_;
 };
 
@@ -85,12 +81,7 @@ TEST_F(GameFolder, RefusedChangeIsAnIoErrorAndKeepsTheCurrentDirectory) {
   };
   ChangeCurrentDirectory(rootText_);
   for (const auto& c : cases) {
-    try {
-      ChangeCurrentDirectory(c.text);
-      ADD_FAILURE() << "no error for " << c.text;
-    } catch (const EInOutError& error) {
-      EXPECT_STREQ(error.what(), c.message) << c.text;
-    }
+    EXPECT_EQ(ErrorOf<EInOutError>([&] { ChangeCurrentDirectory(c.text); }), c.message) << c.text;
     EXPECT_EQ(CurrentDirectory(), rootText_);
   }
 }

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +13,8 @@
 #include "app_driver.h"
 #include "base/utf16.h"
 #include "install_test_support.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -96,18 +97,17 @@ protected:
     return true;
   }
   static std::string ScriptLog(const fs::path& folder) {
-    const std::vector<char> bytes = FileBytes(folder / "Install_Veda.log");
-    return std::string(bytes.begin(), bytes.end());
+    return ReadWholeFile(folder / "Install_Veda.log");
   }
   // Every pack file lies in the folder, byte for byte as the pack's sources hold it.
   static void ExpectPackIn(const fs::path& folder) {
     for (const auto& source : fs::directory_iterator(fs::path(DORAR_PACK_SOURCES))) {
       const fs::path extracted = folder / source.path().filename();
-      EXPECT_TRUE(FileBytes(extracted) == FileBytes(source.path())) << extracted;
+      EXPECT_TRUE(ReadWholeFile(extracted) == ReadWholeFile(source.path())) << extracted;
     }
   }
   bool Staged() const {
-    return FileBytes(temp_.Path() / "Dadi21_22.zip") == FileBytes(fs::path(DORAR_EMBEDDED_PACK));
+    return ReadWholeFile(temp_.Path() / "Dadi21_22.zip") == ReadWholeFile(fs::path(DORAR_EMBEDDED_PACK));
   }
 
   // OK pressed with this folder text, run to the thank-you dialog, checked, closed.
@@ -207,7 +207,7 @@ TEST_F(InstallGui, TrailingBackslashAndDriveRoot) {
 
 // A folder text that names no folder gets the warning; the staging has run, nothing is extracted.
 TEST_F(InstallGui, MissingFolderGetsTheWarningAndNothingIsExtracted) {
-  std::ofstream(game_.Path() / "file.txt") << "x";
+  WriteWholeFile(game_.Path() / "file.txt", "x");
   const std::wstring cases[] = {L"", game_.Path().wstring() + L"\\missing", game_.Path().wstring() + L"\\file.txt"};
   const HWND window = Start();
   ASSERT_NE(window, nullptr);
@@ -261,7 +261,7 @@ TEST_F(InstallGui, ExtractionFailureShowsTheReadersErrorAndStartsNoScript) {
 
     // The entries before the failing one, the script among them, are whole; the script did not run.
     for (const char* name : {"!READ ME!.txt", ".Install_Veda.bat"}) {
-      EXPECT_TRUE(FileBytes(game.Path() / name) == FileBytes(fs::path(DORAR_PACK_SOURCES) / name)) << name;
+      EXPECT_TRUE(ReadWholeFile(game.Path() / name) == ReadWholeFile(fs::path(DORAR_PACK_SOURCES) / name)) << name;
     }
     EXPECT_FALSE(ScriptLogAppears(game.Path(), 1000));
     EXPECT_EQ(EndDescendants(app_->Id()), 0);

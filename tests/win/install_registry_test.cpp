@@ -9,6 +9,7 @@
 #include "app/registry_reader.h"
 #include "base/utf16.h"
 #include "install_test_support.h"
+#include "tests/support/expect_error.h"
 
 namespace {
 
@@ -84,12 +85,9 @@ TEST_F(GameFolderLookup, ValueOfAnotherTypeIsARegistryError) {
   } cases[] = {{L"REG_DWORD", L"42"}, {L"REG_MULTI_SZ", L"D:\\Games\\NHL 09\\nhl2009.exe"}, {L"REG_BINARY", L"00"}};
   for (const auto& c : cases) {
     SetDefault(c.type, c.value);
-    try {
-      LookUpGameFolder(kDesignText);
-      ADD_FAILURE() << "no error for " << Utf16ToUtf8(c.type);
-    } catch (const ERegistryException& error) {
-      EXPECT_STREQ(error.what(), "Invalid registry data type: \"\"");
-    }
+    EXPECT_EQ(ErrorOf<ERegistryException>([&] { LookUpGameFolder(kDesignText); }),
+              "Invalid registry data type: \"\"")
+        << Utf16ToUtf8(c.type);
   }
 }
 

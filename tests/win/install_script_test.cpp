@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +12,8 @@
 
 #include "base/utf16.h"
 #include "install_test_support.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,7 @@ const char* const kTools[] = {"ImpBIG", "genbhnhl"};
 
 void Touch(const fs::path& file) {
   fs::create_directories(file.parent_path());
-  std::ofstream(file) << "placeholder";
+  WriteWholeFile(file, "placeholder");
 }
 
 // Every file under the folder with its content.
@@ -35,8 +36,7 @@ std::map<fs::path, std::string> FilesUnder(const fs::path& folder) {
   std::map<fs::path, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
-    const std::vector<char> bytes = FileBytes(entry.path());
-    files.emplace(entry.path(), std::string(bytes.begin(), bytes.end()));
+    files.emplace(entry.path(), ReadWholeFile(entry.path()));
   }
   return files;
 }

@@ -1,63 +1,44 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
-#include "base/utf16.h"
 #include "install/environment.h"
 #include "install/package_catalogue.h"
 #include "install/resource_view.h"
 #include "install/stage_packages.h"
 #include "install/system_error_text.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<char> FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteText(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The resource as the build linked it, read from the build tree through Wine's Z: drive.
-std::vector<char> PackageBytes() { return FileBytes(fs::path(PACKAGE_FIXTURE)); }
+std::string PackageBytes() { return ReadWholeFile(fs::path(PACKAGE_FIXTURE)); }
 
 class Staging : public ::testing::Test {
 protected:
-  void SetUp() override {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    folder_ = fs::path(temp) / ("install_staging_" + std::to_string(GetCurrentProcessId()));
-    fs::create_directories(folder_);
-    // The folder as text without its trailing separator, so that the temp folder rule adds it.
-    tempText_ = Utf16ToUtf8(folder_.wstring());
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
   fs::path Staged(const char* item) const { return folder_ / item; }
 
-  fs::path folder_;
-  std::string tempText_;
+  const ScratchFolder scratch_{"install_staging"};
+  const fs::path folder_ = scratch_.Path();
+  // The folder as text without its trailing separator, so that the temp folder rule adds it.
+  const std::string tempText_ = scratch_.Text();
 };
 
 TEST_F(Staging, CopiesTheResourceByteForByteOverAnOlderLongerFile) {
-  WriteText(Staged("Dadi21_22.zip"), std::string(400000, 'x'));
+  WriteWholeFile(Staged("Dadi21_22.zip"), std::string(400000, 'x'));
   StagePackages(TempFolderText(EnvironmentLookup([&](const std::string&) { return tempText_; })), {"Dadi21_22.zip"});
-  const std::vector<char> expected = PackageBytes();
+  const std::string expected = PackageBytes();
   ASSERT_GT(expected.size(), 2 * 131072u);  // the copy takes several chunks
-  EXPECT_TRUE(FileBytes(Staged("Dadi21_22.zip")) == expected);
+  EXPECT_EQ(ReadWholeFile(Staged("Dadi21_22.zip")), expected);
 }
 
 TEST_F(Staging, EmptyResourceGivesAnEmptyFile) {
@@ -77,12 +58,7 @@ TEST_F(Staging, MissingResourceEndsTheCopyWithoutAFileForIt) {
       {{"Dadi21_22.zip", "Other.zip", "empty.bin"}, "Resource \"OTHER\" not found", "empty.bin"},
   };
   for (const auto& c : cases) {
-    try {
-      StagePackages(tempText_ + "\\", c.items);
-      ADD_FAILURE() << "no error for " << c.message;
-    } catch (const EResNotFound& error) {
-      EXPECT_STREQ(error.what(), c.message);
-    }
+    EXPECT_EQ(ErrorOf<EResNotFound>([&] { StagePackages(tempText_ + "\\", c.items); }), c.message);
     EXPECT_FALSE(fs::exists(Staged(c.absent))) << c.absent;
   }
   EXPECT_TRUE(fs::exists(Staged("Dadi21_22.zip")));  // items before the failure stay staged
@@ -90,19 +66,15 @@ TEST_F(Staging, MissingResourceEndsTheCopyWithoutAFileForIt) {
 
 // The create error quotes the path as built and the system's own text for the refusal.
 void ExpectCreateError(const std::string& temp, const std::string& path, DWORD code) {
-  try {
-    StagePackages(temp, {"Dadi21_22.zip"});
-    ADD_FAILURE() << "no error for " << path;
-  } catch (const EFCreateError& error) {
-    EXPECT_EQ(error.what(), "Unable to create file \"" + path + "\": " + SystemErrorText(code));
-  }
+  EXPECT_EQ(ErrorOf<EFCreateError>([&] { StagePackages(temp, {"Dadi21_22.zip"}); }),
+            "Unable to create file \"" + path + "\": " + SystemErrorText(code));
 }
 
 TEST_F(Staging, RefusedCreationNamesThePathAndTheSystemsReason) {
   ExpectCreateError(tempText_ + "\\missing\\", tempText_ + "\\missing\\\\Dadi21_22.zip", ERROR_PATH_NOT_FOUND);
 
   // A file held open without sharing by another program keeps its content.
-  WriteText(Staged("Dadi21_22.zip"), "older");
+  WriteWholeFile(Staged("Dadi21_22.zip"), "older");
   {
     const HANDLE held = CreateFileW(Staged("Dadi21_22.zip").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -110,8 +82,7 @@ TEST_F(Staging, RefusedCreationNamesThePathAndTheSystemsReason) {
     ExpectCreateError(tempText_ + "\\", tempText_ + "\\\\Dadi21_22.zip", ERROR_SHARING_VIOLATION);
     CloseHandle(held);
   }
-  const std::vector<char> older = FileBytes(Staged("Dadi21_22.zip"));
-  EXPECT_EQ(std::string(older.begin(), older.end()), "older");
+  EXPECT_EQ(ReadWholeFile(Staged("Dadi21_22.zip")), "older");
 }
 
 TEST(SystemErrorText, IsTheSystemsSentenceWithoutLineBreak) {
@@ -124,7 +95,6 @@ TEST(SystemErrorText, IsTheSystemsSentenceWithoutLineBreak) {
 class Environment : public Staging {
 protected:
   void SetUp() override {
-    Staging::SetUp();
     for (const wchar_t* name : {L"TEMP", L"TMP"}) {
       wchar_t value[MAX_PATH] = {};
       saved_.emplace_back(name, GetEnvironmentVariableW(name, value, MAX_PATH) ? value : L"");
@@ -134,7 +104,6 @@ protected:
   void TearDown() override {
     for (const auto& [name, value] : saved_) SetEnvironmentVariableW(name.c_str(), value.c_str());
     SetCurrentDirectoryW(directory_);
-    Staging::TearDown();
   }
   static void Set(const wchar_t* name, const wchar_t* value) { SetEnvironmentVariableW(name, value); }
 
@@ -152,7 +121,7 @@ TEST_F(Environment, TempFolderComesFromTempThenTmpWhateverTheCase) {
   EXPECT_EQ(TempFolderText(EnvironmentVariable), tempText_ + "\\");
 
   StagePackages(TempFolderText(EnvironmentVariable), {"Dadi21_22.zip"});
-  EXPECT_TRUE(FileBytes(Staged("Dadi21_22.zip")) == PackageBytes());
+  EXPECT_EQ(ReadWholeFile(Staged("Dadi21_22.zip")), PackageBytes());
 }
 
 TEST_F(Environment, WithoutTempAndTmpTheRootOfTheCurrentDriveIsUsed) {

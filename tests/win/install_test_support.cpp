@@ -2,29 +2,8 @@
 
 #include <tlhelp32.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
-
-#include "base/utf16.h"
-
-namespace fs = std::filesystem;
-
-ScratchFolder::ScratchFolder(const std::string& name) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  path_ = fs::path(temp) / Utf8ToUtf16(name + "_" + std::to_string(GetCurrentProcessId()));
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-  fs::create_directories(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
-std::string ScratchFolder::Text() const { return Utf16ToUtf8(path_.wstring()); }
+#include <vector>
 
 DWORD Reg(const std::wstring& arguments) {
   std::wstring command = L"reg.exe " + arguments;
@@ -47,11 +26,6 @@ std::wstring Quoted(const std::wstring& text) {
   std::wstring quoted = L"\"";
   for (wchar_t c : text) quoted += c == L'"' ? std::wstring(L"\\\"") : std::wstring(1, c);
   return quoted + L"\"";
-}
-
-std::vector<char> FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int EndDescendants(DWORD processId) {

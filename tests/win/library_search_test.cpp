@@ -5,6 +5,7 @@
 #include "app_driver.h"
 
 #include "app/control_ids.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,9 +71,9 @@ void UseEveryWindow(const std::wstring& exe) {
 }  // namespace
 
 TEST(LibrarySearch, NoLibraryComesFromTheProgramsFolder) {
-  const fs::path folder = fs::temp_directory_path() / L"dorar library search";
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  // A space in the program's path, as in an ordinary download folder.
+  const ScratchFolder scratch("library search");
+  const fs::path& folder = scratch.Path();
   fs::copy_file(DORAR_EXE, folder / L"DorarAddons.exe");
   // Wine takes its load order from the Unix environment that the test starts with (WINEDLLOVERRIDES, set by the
   // build for these names), not from the Windows environment handed to the program.
@@ -84,6 +85,4 @@ TEST(LibrarySearch, NoLibraryComesFromTheProgramsFolder) {
   for (const auto& file : fs::directory_iterator(folder))
     if (file.path().extension() == L".loaded") loaded += " " + file.path().stem().string();
   EXPECT_EQ(loaded, "") << "loaded from the program's folder";
-  std::error_code ignored;  // a program ended by force may hold its libraries a moment longer
-  fs::remove_all(folder, ignored);
 }

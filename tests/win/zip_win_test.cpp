@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "base/utf16.h"
 #include "tests/host/zip_fixture.h"
+#include "tests/host/zip_test_support.h"
 #include "zip/file_stream.h"
 #include "zip/long_path_win32.h"
 #include "zip/unzipper.h"
@@ -19,70 +20,7 @@ using namespace fixture;
 
 std::wstring Wide(const std::string& text) { return Utf8ToUtf16(FixLongFilename(text)); }
 
-// A fresh folder in the temp folder; emptied and removed at the end (read-only bits cleared first).
-class TTempFolder {
-public:
-  TTempFolder() {
-    wchar_t temp[MAX_PATH + 1];
-    GetTempPathW(MAX_PATH + 1, temp);
-    path_ = Utf16ToUtf8(temp) + "zip-win-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(counter_++);
-    CreateDirectoryW(Wide(path_).c_str(), nullptr);
-  }
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-  ~TTempFolder() { Remove(path_); }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
-
-private:
-  static void Remove(const std::string& folder) {
-    WIN32_FIND_DATAW item;
-    HANDLE find = FindFirstFileW(Wide(folder + "\\*").c_str(), &item);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        const std::string name = Utf16ToUtf8(item.cFileName);
-        if (name == "." || name == "..") continue;
-        const std::string path = folder + "\\" + name;
-        SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Remove(path);
-        else DeleteFileW(Wide(path).c_str());
-      } while (FindNextFileW(find, &item));
-      FindClose(find);
-    }
-    RemoveDirectoryW(Wide(folder).c_str());
-  }
-  static inline int counter_ = 0;
-  std::string path_;
-};
-
-void WriteFileBytes(const std::string& name, const std::string& bytes) {
-  TFileStream file(name, TFileMode::Create);
-  file.WriteBuffer(bytes.data(), bytes.size());
-}
-
-std::string ReadFileBytes(const std::string& name) {
-  TFileStream file(name, TFileMode::OpenRead);
-  std::string bytes(static_cast<size_t>(file.Size()), '\0');
-  file.ReadBuffer(bytes.data(), bytes.size());
-  return bytes;
-}
-
 DWORD Attributes(const std::string& name) { return GetFileAttributesW(Wide(name).c_str()); }
-
-std::string Extract(const TTempFolder& dir, const std::string& archive) {
-  WriteFileBytes(dir / "archive.zip", archive);
-  TUnZipper zip;
-  zip.SetFileName(dir / "archive.zip");
-  zip.SetOutputPath(dir / "out");
-  try {
-    zip.Examine();
-    zip.UnZipAllFiles();
-  } catch (const Exception& error) {
-    return error.what();
-  }
-  return "";
-}
 
 TEST(ZipWin32, LongPathRule) {
   const std::string long261 = "C:\\" + std::string(258, 'a');
@@ -102,7 +40,7 @@ TEST(ZipWin32, LongPathRule) {
 }
 
 TEST(ZipWin32, FileStreamReadsWritesAndSharesAsItShould) {
-  TTempFolder dir;
+  ScratchFolder dir;
   const std::string name = dir / "stream.bin";
   {
     TFileStream file(name, TFileMode::Create);
@@ -133,22 +71,14 @@ TEST(ZipWin32, FileStreamReadsWritesAndSharesAsItShould) {
     archive.SetPosition(10);
     EXPECT_EQ(archive.Read(&byte, 1), 0u);
   }
-  try {
-    TFileStream missing(dir / "missing.zip", TFileMode::OpenRead);
-    ADD_FAILURE() << "no error";
-  } catch (const EFOpenError& error) {
-    EXPECT_EQ(error.what(), "Unable to open file \"" + (dir / "missing.zip") + "\"");
-  }
-  try {
-    TFileStream nowhere(dir / "no\\such\\folder.txt", TFileMode::Create);
-    ADD_FAILURE() << "no error";
-  } catch (const EFCreateError& error) {
-    EXPECT_EQ(error.what(), "Unable to create file \"" + (dir / "no\\such\\folder.txt") + "\"");
-  }
+  EXPECT_EQ(ErrorOf<EFOpenError>([&] { TFileStream(dir / "missing.zip", TFileMode::OpenRead); }),
+            "Unable to open file \"" + (dir / "missing.zip") + "\"");
+  EXPECT_EQ(ErrorOf<EFCreateError>([&] { TFileStream(dir / "no\\such\\folder.txt", TFileMode::Create); }),
+            "Unable to create file \"" + (dir / "no\\such\\folder.txt") + "\"");
 }
 
 TEST(ZipWin32, ExtractsBelowPathsLongerThanMaxPath) {
-  TTempFolder dir;
+  ScratchFolder dir;
   const std::string deep = std::string(90, 'd') + "/" + std::string(90, 'e') + "/" + std::string(90, 'f') + "/";
   Entry file = Deflated(deep + "file.txt", "deep content");
   file.externalAttributes = 0x21;
@@ -157,19 +87,19 @@ TEST(ZipWin32, ExtractsBelowPathsLongerThanMaxPath) {
   std::string onDisk = dir / "out\\" + deep + "file.txt";
   for (char& c : onDisk) c = c == '/' ? '\\' : c;
   ASSERT_GT(onDisk.size(), 260u);
-  EXPECT_EQ(ReadFileBytes(onDisk), "deep content");
+  EXPECT_EQ(ReadWholeFile(Wide(onDisk)), "deep content");
   EXPECT_EQ(Attributes(onDisk), DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE});
 }
 
 TEST(ZipWin32, ReadOnlyTargetFailsToCreate) {
-  TTempFolder dir;
+  ScratchFolder dir;
   CreateDirectoryW(Wide(dir / "out").c_str(), nullptr);
-  WriteFileBytes(dir / "out\\locked.txt", "old");
+  WriteWholeFile(dir.Path() / "out" / "locked.txt", "old");
   SetFileAttributesW(Wide(dir / "out\\locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(Extract(dir, Build({Stored("first.txt", "1"), Stored("locked.txt", "new")}).bytes),
             "Unable to create file \"" + (dir / "out\\locked.txt") + "\"");
-  EXPECT_EQ(ReadFileBytes(dir / "out\\locked.txt"), "old");
-  EXPECT_EQ(ReadFileBytes(dir / "out\\first.txt"), "1");
+  EXPECT_EQ(ExtractedContent(dir, "locked.txt"), "old");
+  EXPECT_EQ(ExtractedContent(dir, "first.txt"), "1");
 }
 
 // A second install over the first one meets the hidden and system files that the first one made (a Unix dot
@@ -178,12 +108,12 @@ TEST(ZipWin32, HiddenAndSystemTargetsAreReplaced) {
   for (const DWORD old : {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_SYSTEM},
                           DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}}) {
     SCOPED_TRACE(old);
-    TTempFolder dir;
+    ScratchFolder dir;
     CreateDirectoryW(Wide(dir / "out").c_str(), nullptr);
-    WriteFileBytes(dir / "out\\.Install.bat", "old");
+    WriteWholeFile(dir.Path() / "out" / ".Install.bat", "old");
     SetFileAttributesW(Wide(dir / "out\\.Install.bat").c_str(), old);
     EXPECT_EQ(Extract(dir, Build({Stored(".Install.bat", "new")}).bytes), "");
-    EXPECT_EQ(ReadFileBytes(dir / "out\\.Install.bat"), "new");
+    EXPECT_EQ(ExtractedContent(dir, ".Install.bat"), "new");
   }
 }
 
@@ -209,12 +139,14 @@ TEST(ZipWin32, AttributesByHost) {
   };
   std::vector<Entry> entries;
   for (const Case& c : cases) entries.push_back(c.entry);
-  TTempFolder dir;
+  ScratchFolder dir;
   ASSERT_EQ(Extract(dir, Build(entries).bytes), "");
   for (const Case& c : cases) EXPECT_EQ(Attributes(dir / "out\\" + c.entry.name), c.attributes) << c.entry.name;
 }
 
-TEST(ZipWin32, ModificationTimeSurvivesTheRoundTrip) {
+// Archive times are local times. The test runs nine hours east of UTC (its ctest environment sets TZ), and each
+// file's time is read back as UTC: a time taken as UTC, or converted the wrong way, shows.
+TEST(ZipWin32, ModificationTimeIsTheArchivesLocalTime) {
   Entry file = Stored("timed.txt", "x");
   file.dosDate = 0x5A8F;  // 2025-04-15
   file.dosTime = 0x5A3C;  // 11:17:56
@@ -224,26 +156,36 @@ TEST(ZipWin32, ModificationTimeSurvivesTheRoundTrip) {
   Entry old = Stored("old.txt", "x");
   old.dosDate = 0x0021;  // 1980-01-01
   old.dosTime = 0x0001;  // 00:00:02
-  TTempFolder dir;
+  struct Case {
+    Entry entry;
+    SYSTEMTIME utc;  // year, month, day of week (not compared), day, hour, minute, second, milliseconds
+  };
+  const Case cases[] = {
+      {file, {2025, 4, 0, 15, 2, 17, 56, 0}},
+      {folder, {2018, 12, 0, 31, 15, 0, 0, 0}},
+      {old, {1979, 12, 0, 31, 15, 0, 2, 0}},
+  };
+  ScratchFolder dir;
   ASSERT_EQ(Extract(dir, Build({file, folder, old}).bytes), "");
-  for (const Entry& e : {file, folder, old}) {
-    std::string name = dir / "out\\" + e.name;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry.name);
+    std::string name = dir / "out\\" + c.entry.name;
     if (name.back() == '/') name.pop_back();
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    ASSERT_TRUE(GetFileAttributesExW(Wide(name).c_str(), GetFileExInfoStandard, &data)) << e.name;
-    FILETIME local{};
-    FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
-    WORD date = 0, time = 0;
-    FileTimeToDosDateTime(&local, &date, &time);
-    EXPECT_EQ(date, e.dosDate) << e.name;
-    EXPECT_EQ(time, e.dosTime) << e.name;
+    ASSERT_TRUE(GetFileAttributesExW(Wide(name).c_str(), GetFileExInfoStandard, &data));
+    SYSTEMTIME utc{};
+    ASSERT_TRUE(FileTimeToSystemTime(&data.ftLastWriteTime, &utc));
+    const auto fields = [](const SYSTEMTIME& t) {
+      return std::vector<WORD>{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+    };
+    EXPECT_EQ(fields(utc), fields(c.utc));
   }
 }
 
 TEST(ZipWin32, Utf8NamesBecomeUnicodeFileNames) {
   Entry world = Stored("\xE4\xB8\x96\xE7\x95\x8C.txt", "hello");
   world.flags = 0x0800;
-  TTempFolder dir;
+  ScratchFolder dir;
   ASSERT_EQ(Extract(dir, Build({world}).bytes), "");
   const std::wstring expected = Utf8ToUtf16(dir / "out\\") + L"\u4E16\u754C.txt";
   EXPECT_NE(GetFileAttributesW(expected.c_str()), INVALID_FILE_ATTRIBUTES);
@@ -253,10 +195,10 @@ TEST(ZipWin32, Utf8NamesBecomeUnicodeFileNames) {
 TEST(ZipWin32, DeviceNamesAreRefused) {
   for (const std::string& name : {std::string("NUL"), std::string("con.txt"), std::string("dir/COM1/x.txt")}) {
     SCOPED_TRACE(name);
-    TTempFolder dir;
+    ScratchFolder dir;
     EXPECT_EQ(Extract(dir, Build({Stored("before.txt", "ok"), Stored(name, "lost")}).bytes),
               "Cannot unzip item \"" + name + "\" : unsafe file name.");
-    EXPECT_EQ(ReadFileBytes(dir / "out\\before.txt"), "ok");
+    EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
     EXPECT_EQ(Attributes(dir / "out\\dir"), INVALID_FILE_ATTRIBUTES);
   }
 }
@@ -267,7 +209,7 @@ TEST(ZipWin32, FailingEntriesLeaveNoFile) {
   Entry distant = Stored("far.txt", "far");
   distant.centralExtra = ExtraBlock(0x0001, Le64(uint64_t{1} << 50));
   Archive farArchive = Build({Stored("before.txt", "ok"), distant});
-  Put32(farArchive.bytes, farArchive.central[1] + 42, 0xFFFFFFFF);
+  Patch(farArchive, field::kCentralLocalHeaderOffset, 0xFFFFFFFF, 1);
   struct Case {
     std::string archive, message, name;
   };
@@ -278,9 +220,9 @@ TEST(ZipWin32, FailingEntriesLeaveNoFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TTempFolder dir;
+    ScratchFolder dir;
     EXPECT_EQ(Extract(dir, c.archive), c.message);
-    EXPECT_EQ(ReadFileBytes(dir / "out\\before.txt"), "ok");
+    EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
     EXPECT_EQ(Attributes(dir / "out\\" + c.name), INVALID_FILE_ATTRIBUTES);
   }
 }
