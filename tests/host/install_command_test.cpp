@@ -84,6 +84,12 @@ std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> 
   return lines;
 }
 
+// The lines with one of them replaced.
+std::vector<std::string> Replaced(std::vector<std::string> lines, size_t index, const std::string& line) {
+  lines.at(index) = line;
+  return lines;
+}
+
 const std::vector<std::string> kCompleteRun = {
     R"(TempFolder)",
     R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
@@ -184,16 +190,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
       {"a package left out of the staging, or one other than the first extracted",
        R"(C:\Temp\)", {R"(C:\Games\NHL 09)", ".Install_Veda.bat", {"Dadi21_22.zip", "Other.zip"}}, Fault::kNone,
        1,
-       {R"(TempFolder)",
-        R"(StagePackages C:\Temp\ [Dadi21_22.zip, Other.zip])",
-        R"(FolderExists C:\Games\NHL 09)",
-        R"(Cursor busy)",
-        R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)",
-        R"(ChangeCurrentDirectory C:\Games\NHL 09)",
-        R"(StartScript .Install_Veda.bat)",
-        R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
-        "OpenWebPage " DORAR_PUBLISHER_URL,
-        R"(Cursor default)"},
+       Replaced(kCompleteRun, 1, R"(StagePackages C:\Temp\ [Dadi21_22.zip, Other.zip])"),
        ""},
       {"the temp folder read again, or an empty one replaced, instead of the drive's root",
        "", {R"(C:\Games\NHL 09)", "missing.bat", {"Dadi21_22.zip"}}, Fault::kNone, 1,

@@ -70,6 +70,13 @@ struct RefusalCase {
   const char* fault;
   std::string archive;
   std::string message;  // "%corrupt%" for the corrupt-file message of the test's archive
+
+  bool Corrupts() const { return message == "%corrupt%"; }
+  // Reads the case's directory into the reader; expects the case's message.
+  void ExpectRefusal(TUnZipper& zip) const {
+    ScratchFolder dir;
+    EXPECT_EQ(Examine(dir, archive, zip), Corrupts() ? Corrupt(dir) : message);
+  }
 };
 
 TEST(ZipDirectory, Zip64EndRecordsAndCounts) {
@@ -113,10 +120,8 @@ TEST(ZipDirectory, Zip64EndRecordsAndCounts) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.fault);
-    ScratchFolder dir;
     TUnZipper zip;
-    const std::string expected = c.message == "%corrupt%" ? Corrupt(dir) : c.message;
-    EXPECT_EQ(Examine(dir, c.archive, zip), expected);
+    c.ExpectRefusal(zip);
   }
 }
 
@@ -133,11 +138,9 @@ TEST(ZipDirectory, DamagedCentralHeadersKeepTheEntriesReadBeforeThem) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.fault);
-    ScratchFolder dir;
     TUnZipper zip;
-    const std::string expected = c.message == "%corrupt%" ? Corrupt(dir) : c.message;
-    EXPECT_EQ(Examine(dir, c.archive, zip), expected);
-    ASSERT_EQ(zip.Entries().Count(), 2u - (c.message == "%corrupt%" ? 1 : 0));
+    c.ExpectRefusal(zip);
+    ASSERT_EQ(zip.Entries().Count(), c.Corrupts() ? 1u : 2u);
     EXPECT_EQ(zip.Entries().GetFZ(0).ArchiveFileName, "one.txt");
   }
 }

@@ -28,14 +28,6 @@ std::wstring ViewText(HWND view) {
   return std::wstring(text.data(), length);
 }
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 5000) {
-  const ULONGLONG deadline = GetTickCount64() + milliseconds;
-  while (!condition()) {
-    if (GetTickCount64() >= deadline) return false;
-    Sleep(50);
-  }
-  return true;
-}
 
 class AboutWindowTest : public ::testing::Test {
 protected:

@@ -162,3 +162,12 @@ COLORREF AwaitScreenColour(POINT screen, COLORREF awaited) {
 void Settle(DWORD milliseconds) {
   Sleep(milliseconds);
 }
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  while (!condition()) {
+    if (GetTickCount64() >= deadline) return false;
+    Sleep(50);
+  }
+  return true;
+}

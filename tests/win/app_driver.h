@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -47,3 +48,5 @@ void PressMouse(bool down);
 COLORREF AwaitScreenColour(POINT screen, COLORREF awaited);
 // Lets the other process work through what it has been sent.
 void Settle(DWORD milliseconds = 300);
+// Polls the condition until it holds (true) or the time is up (false).
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 5000);

@@ -18,14 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 5000) {
-  const ULONGLONG deadline = GetTickCount64() + milliseconds;
-  while (!condition()) {
-    if (GetTickCount64() >= deadline) return false;
-    Sleep(50);
-  }
-  return true;
-}
 
 HWND HiddenWindowOf(const AppProcess& app, const wchar_t* className) {
   for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, className, nullptr));) {
