@@ -2,8 +2,6 @@
 
 #include "base/utf16.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -46,15 +44,8 @@ void TBCButton::Create(ParentForm& form, const ControlPlacement& placement, cons
 }
 
 BCButtonState TBCButton::State() const {
-  if (pressed_ && mouseOver_) return BCButtonState::Pressed;
-  return mouseOver_ ? BCButtonState::MouseOver : BCButtonState::Normal;
-}
-
-void TBCButton::SetFlags(bool mouseOver, bool pressed) {
-  if (mouseOver == mouseOver_ && pressed == pressed_) return;
-  mouseOver_ = mouseOver;
-  pressed_ = pressed;
-  InvalidateRect(Handle(), nullptr, FALSE);
+  if (Pressed() && MouseOver()) return BCButtonState::Pressed;
+  return MouseOver() ? BCButtonState::MouseOver : BCButtonState::Normal;
 }
 
 // The whole button goes to a back buffer first: face, shadow, caption, then one copy to the screen.
@@ -113,67 +104,4 @@ void TBCButton::DrawCaption(HDC dc, int width, int height, std::uint32_t* pixels
   SetTextColor(dc, RGB(255, 255, 255));
   RECT bounds{0, 0, width, height};
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &bounds, kFormat);
-}
-
-void TBCButton::TrackMouseLeave() {
-  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
-  TrackMouseEvent(&track);
-}
-
-void TBCButton::OnMouseMove(POINT point) {
-  if (!mouseOver_ && !pressed_) TrackMouseLeave();
-  RECT client;
-  GetClientRect(Handle(), &client);
-  SetFlags(PtInRect(&client, point) != FALSE, pressed_);
-}
-
-void TBCButton::OnMouseLeave() {
-  // While the button holds the mouse, WM_MOUSEMOVE keeps telling where it is.
-  if (!pressed_) SetFlags(false, false);
-}
-
-void TBCButton::OnLeftButtonDown() {
-  SetCapture(Handle());
-  SetFlags(true, true);
-}
-
-void TBCButton::OnLeftButtonUp() {
-  const bool click = pressed_ && mouseOver_;
-  ReleaseCapture();  // WM_CAPTURECHANGED clears the pressed state
-  if (click && OnClick) OnClick(*this);
-}
-
-void TBCButton::OnCaptureChanged() {
-  POINT cursor;
-  GetCursorPos(&cursor);
-  SetFlags(WindowFromPoint(cursor) == Handle(), false);
-  if (mouseOver_) TrackMouseLeave();
-}
-
-LRESULT TBCButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT: {
-      PaintScope paint(Handle());
-      Paint(paint.Get());
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;  // the face covers every pixel
-    case WM_MOUSEMOVE:
-      OnMouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      return 0;
-    case WM_MOUSELEAVE:
-      OnMouseLeave();
-      return 0;
-    case WM_LBUTTONDOWN:
-      OnLeftButtonDown();
-      return 0;
-    case WM_LBUTTONUP:
-      OnLeftButtonUp();
-      return 0;
-    case WM_CAPTURECHANGED:
-      OnCaptureChanged();
-      return 0;
-  }
-  return TControl::HandleMessage(message, wParam, lParam);
 }

@@ -3,6 +3,9 @@
 // DLGTEMPLATE: style, extended style, control count, x, y, cx, cy, then the menu, class and caption arrays and,
 // with DS_SETFONT, the point size and face name. Each DLGITEMTEMPLATE starts on a DWORD boundary.
 constexpr size_t kControlCountWord = 4;
+constexpr WORD kFontPointSize = 8;
+// In place of a class name: the predefined class's atom follows.
+constexpr WORD kOrdinalFollows = 0xFFFF;
 
 DialogTemplate::DialogTemplate(DWORD style, const std::wstring& caption, short width, short height) {
   AddDword(style | DS_SETFONT);
@@ -15,7 +18,7 @@ DialogTemplate::DialogTemplate(DWORD style, const std::wstring& caption, short w
   AddWord(0);  // no menu
   AddWord(0);  // the predefined dialog class
   AddText(caption);
-  AddWord(8);
+  AddWord(kFontPointSize);
   AddText(L"MS Shell Dlg");
 }
 
@@ -25,7 +28,7 @@ void DialogTemplate::AddControl(WORD predefinedClass, WORD id, DWORD style, cons
   AddDword(0);
   for (int i = 0; i < 4; ++i) AddWord(0);  // x, y, cx, cy: laid out when the box opens
   AddWord(id);
-  AddWord(0xFFFF);
+  AddWord(kOrdinalFollows);
   AddWord(predefinedClass);
   AddText(text);
   AddWord(0);  // no creation data

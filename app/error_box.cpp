@@ -12,10 +12,17 @@
 
 namespace {
 
-constexpr WORD kButtonClass = 0x0080;
-constexpr WORD kStaticClass = 0x0082;
 constexpr WORD kIconId = error_box_ids::kIcon;
 constexpr WORD kTextId = error_box_ids::kText;
+
+// The box's measures in dialog units: the margin around everything, the gap between the buttons, a button's
+// size; and the frame the template starts with, before LayOut fits it to the text.
+constexpr int kMargin = 7;
+constexpr int kButtonGap = 4;
+constexpr int kButtonWidth = 50;
+constexpr int kButtonHeight = 14;
+constexpr short kTemplateWidth = 200;
+constexpr short kTemplateHeight = 80;
 
 // Long lines wrap at this width in dialog units, about half a 1024-pixel screen.
 constexpr int kMaxTextWidth = 280;
@@ -39,7 +46,7 @@ SIZE MeasureText(HWND control, int maxWidth) {
 
 // The icon at the top left, the text beside it, the two buttons centred below; the box centred on the screen.
 void LayOut(HWND dialog) {
-  const RECT units = DialogUnits(dialog, 7, 4, 50, 14);
+  const RECT units = DialogUnits(dialog, kMargin, kButtonGap, kButtonWidth, kButtonHeight);
   const int margin = units.left;
   const int gap = units.top;
   const int buttonWidth = units.right;
@@ -100,11 +107,14 @@ INT_PTR CALLBACK ErrorBoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPA
 }  // namespace
 
 ErrorBoxChoice ShowErrorBox(HWND owner, const std::string& caption, const std::string& text) {
-  DialogTemplate box(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, Utf8ToUtf16(caption), 200, 80);
-  box.AddControl(kStaticClass, kIconId, SS_ICON, L"");
-  box.AddControl(kStaticClass, kTextId, SS_LEFT | SS_NOPREFIX, Utf8ToUtf16(text));
-  box.AddControl(kButtonClass, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, Utf8ToUtf16(app_messages::kErrorBoxOk));
-  box.AddControl(kButtonClass, IDABORT, BS_PUSHBUTTON | WS_TABSTOP, Utf8ToUtf16(app_messages::kErrorBoxAbort));
+  DialogTemplate box(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, Utf8ToUtf16(caption), kTemplateWidth,
+                     kTemplateHeight);
+  box.AddControl(dialog_classes::kStatic, kIconId, SS_ICON, L"");
+  box.AddControl(dialog_classes::kStatic, kTextId, SS_LEFT | SS_NOPREFIX, Utf8ToUtf16(text));
+  box.AddControl(dialog_classes::kButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
+                 Utf8ToUtf16(app_messages::kErrorBoxOk));
+  box.AddControl(dialog_classes::kButton, IDABORT, BS_PUSHBUTTON | WS_TABSTOP,
+                 Utf8ToUtf16(app_messages::kErrorBoxAbort));
   const INT_PTR result =
       DialogBoxIndirectParamW(GetModuleHandleW(nullptr), box.Get(), owner, ErrorBoxProcedure, 0);
   return result == IDABORT ? ErrorBoxChoice::Abort : ErrorBoxChoice::GoOn;

@@ -2,31 +2,23 @@
 // from a strip of two (normal, disabled) whose bottom-left pixel's colour is transparent.
 #pragma once
 
-#include "app/control.h"
 #include "app/gdi.h"
+#include "app/painted_button.h"
 
-class TSpeedButton : public TControl {
+class TSpeedButton : public PaintedButton {
 public:
+  TSpeedButton() : PaintedButton(Hover::OnlyWhilePressed) {}
+
   struct Settings {
     int glyphStripId;  // a bitmap resource
   };
 
   void Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings);
 
-  TNotifyEvent OnClick;
-
 protected:
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC target) const override;
 
 private:
-  void Paint(HDC dc) const;
-  void OnLeftButtonDown();
-  void OnMouseMove(POINT point);
-  void OnLeftButtonUp();
-  void OnCaptureChanged();
-
   Bitmap glyphs_;
   COLORREF transparent_ = 0;
-  bool pressed_ = false;
-  bool mouseOver_ = false;
 };

@@ -21,7 +21,7 @@ FOLDER_LAYERS = ["base", "resources", "zip", "install", "app"]
 APP_LAYERS = {
     "window": ["window", "messages", "error_boundary", "gdi", "dialog_template", "error_text"],
     "control": ["control", "control_ids", "bc_button_look", "bc_button", "bit_btn", "edit", "image", "label",
-                "list_box", "rich_memo", "rtf_pictures", "speed_button", "wic_image", "select_directory_dialog",
+                "list_box", "painted_button", "rich_memo", "rtf_pictures", "speed_button", "wic_image", "select_directory_dialog",
                 "com_init", "registry_reader", "game_folder", "game_folder_lookup"],
     "form": ["form"],
     "forms": ["form1", "about_form"],

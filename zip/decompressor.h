@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/errors.h"
+#include "zip/records.h"
 #include "zip/stream.h"
 
 // A failure of the Deflate decoding, carrying zlib's text for its result code ("data error", "buffer error").
@@ -37,11 +38,11 @@ public:
   uint32_t ChunkSize;  // the unit of decoded output; kChunksPerWrite of them go out per write
 };
 
-// Raw Deflate (method 8) through zlib. It decodes to the stream's final block whatever the headers say about
+// Raw Deflate through zlib. It decodes to the stream's final block whatever the headers say about
 // sizes; bytes it read ahead past that end are simply not used.
 class TInflater final : public TDeCompressor {
 public:
-  static constexpr uint16_t kZipID = 8;
+  static constexpr uint16_t kZipID = zip_methods::kDeflated;
   using TDeCompressor::TDeCompressor;
 
   void Decompress() override;

@@ -1,8 +1,7 @@
 #include "zip/dos_time.h"
 
-#include <string>
-
 #include "base/errors.h"
+#include "zip/messages.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ int DaysInMonth(int year, int month) {
 
 LocalDateTime ZipDateTimeToDateTime(uint16_t date, uint16_t time) {
   LocalDateTime result;
-  result.Year = (date >> 9) + 1980;
+  result.Year = (date >> 9) + kDosFirstYear;
   result.Month = (date >> 5) & 0x0F;
   result.Day = date & 0x1F;
   if (result.Month == 0) result.Month = 1;
@@ -27,20 +26,18 @@ LocalDateTime ZipDateTimeToDateTime(uint16_t date, uint16_t time) {
   result.Second = 2 * (time & 0x1F);
 
   if (result.Month > 12 || result.Day > DaysInMonth(result.Year, result.Month)) {
-    throw EConvertError(std::to_string(result.Year) + "-" + std::to_string(result.Month) + "-" +
-                        std::to_string(result.Day) + " is not a valid date specification");
+    throw EConvertError(zip_messages::InvalidDate(result.Year, result.Month, result.Day));
   }
   if (result.Hour > 23 || result.Minute > 59 || result.Second > 59) {
-    throw EConvertError(std::to_string(result.Hour) + ":" + std::to_string(result.Minute) + ":" +
-                        std::to_string(result.Second) + ".0 is not a valid time specification");
+    throw EConvertError(zip_messages::InvalidTime(result.Hour, result.Minute, result.Second));
   }
   return result;
 }
 
 std::optional<DosDateTime> DateTimeToZipDateTime(const LocalDateTime& value) {
-  if (value.Year < 1980 || value.Year > 2099) return std::nullopt;
+  if (value.Year < kDosFirstYear || value.Year > kDosLastYear) return std::nullopt;
   DosDateTime dos;
-  dos.Date = static_cast<uint16_t>(((value.Year - 1980) << 9) | (value.Month << 5) | value.Day);
+  dos.Date = static_cast<uint16_t>(((value.Year - kDosFirstYear) << 9) | (value.Month << 5) | value.Day);
   dos.Time = static_cast<uint16_t>((value.Hour << 11) | (value.Minute << 5) | (value.Second / 2));
   return dos;
 }

@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <optional>
 
+// The years the DOS format holds: seven bits counted from the first.
+constexpr int kDosFirstYear = 1980;
+constexpr int kDosLastYear = 2099;
+
 // A local calendar date and time of day, to whole seconds (all that the DOS format holds).
 struct LocalDateTime {
-  int Year = 1980;
+  int Year = kDosFirstYear;
   int Month = 1;
   int Day = 1;
   int Hour = 0;

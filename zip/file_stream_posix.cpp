@@ -9,6 +9,24 @@
 
 #include "zip/posix_path.h"
 
+namespace {
+
+// read() and write() may move fewer bytes than asked and a signal may interrupt them: the call is repeated until
+// every byte has moved, the data ends or the device fails.
+template <typename Byte, typename Call>
+size_t Repeated(Byte* bytes, size_t count, Call call) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = call(bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+}  // namespace
+
 TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(name) {
   const std::string path = PosixPath(name);
   if (mode == TFileMode::OpenRead) {
@@ -28,27 +46,13 @@ TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(na
 void SystemFileTraits::Close(Pointer handle) noexcept { close(handle); }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
-  auto* bytes = static_cast<char*>(buffer);
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t n = read(handle_.Get(), bytes + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return done;
+  return Repeated(static_cast<char*>(buffer), count,
+                  [this](char* at, size_t size) { return read(handle_.Get(), at, size); });
 }
 
 size_t TFileStream::Write(const void* buffer, size_t count) {
-  const auto* bytes = static_cast<const char*>(buffer);
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t n = write(handle_.Get(), bytes + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return done;
+  return Repeated(static_cast<const char*>(buffer), count,
+                  [this](const char* at, size_t size) { return write(handle_.Get(), at, size); });
 }
 
 // A position the file system cannot seek to reads as nothing would there: the read error. Going on from where

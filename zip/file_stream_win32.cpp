@@ -12,6 +12,20 @@ namespace {
 // ReadFile and WriteFile take at most a DWORD per call.
 constexpr size_t kMaxTransfer = 1u << 30;
 
+// The call is repeated, a DWORD's worth at most at a time, until every byte has moved, the data ends or the
+// device fails.
+template <typename Byte, typename Call>
+size_t InPieces(Byte* bytes, size_t count, Call call) {
+  size_t done = 0;
+  while (done < count) {
+    DWORD n = 0;
+    const auto piece = static_cast<DWORD>(std::min(count - done, kMaxTransfer));
+    if (!call(bytes + done, piece, &n) || n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
 }  // namespace
 
 TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(FixLongFilename(name)) {
@@ -44,27 +58,15 @@ TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(Fi
 void SystemFileTraits::Close(Pointer handle) noexcept { CloseHandle(handle); }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
-  auto* bytes = static_cast<char*>(buffer);
-  size_t done = 0;
-  while (done < count) {
-    DWORD n = 0;
-    const auto piece = static_cast<DWORD>(std::min(count - done, kMaxTransfer));
-    if (!ReadFile(handle_.Get(), bytes + done, piece, &n, nullptr) || n == 0) break;
-    done += n;
-  }
-  return done;
+  return InPieces(static_cast<char*>(buffer), count, [this](char* at, DWORD size, DWORD* moved) {
+    return ReadFile(handle_.Get(), at, size, moved, nullptr);
+  });
 }
 
 size_t TFileStream::Write(const void* buffer, size_t count) {
-  const auto* bytes = static_cast<const char*>(buffer);
-  size_t done = 0;
-  while (done < count) {
-    DWORD n = 0;
-    const auto piece = static_cast<DWORD>(std::min(count - done, kMaxTransfer));
-    if (!WriteFile(handle_.Get(), bytes + done, piece, &n, nullptr) || n == 0) break;
-    done += n;
-  }
-  return done;
+  return InPieces(static_cast<const char*>(buffer), count, [this](const char* at, DWORD size, DWORD* moved) {
+    return WriteFile(handle_.Get(), at, size, moved, nullptr);
+  });
 }
 
 void TFileStream::SetPosition(int64_t position) {

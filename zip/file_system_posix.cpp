@@ -12,6 +12,7 @@
 
 #include "zip/file_stream.h"
 #include "zip/posix_path.h"
+#include "zip/records.h"
 
 void ForceDirectories(const std::string& path) {
   std::string native = PosixPath(path);
@@ -65,8 +66,9 @@ void ApplyFatAttributes(const std::string& path, uint32_t attributes) {
   const std::string native = PosixPath(path);
   struct stat info{};
   if (stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  const mode_t mode = (attributes & 0x01) ? info.st_mode & ~mode_t{0222} : info.st_mode | S_IWUSR;
-  if (mode != info.st_mode) chmod(native.c_str(), mode & 07777);
+  const mode_t anyoneWrites = S_IWUSR | S_IWGRP | S_IWOTH;
+  const mode_t mode = (attributes & fat_attributes::kReadOnly) ? info.st_mode & ~anyoneWrites : info.st_mode | S_IWUSR;
+  if (mode != info.st_mode) chmod(native.c_str(), mode & ~mode_t{S_IFMT});
 }
 
 void RemoveFileQuietly(const std::string& path) { unlink(PosixPath(path).c_str()); }

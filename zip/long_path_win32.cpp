@@ -1,7 +1,7 @@
 #include "zip/long_path_win32.h"
 
 std::string FixLongFilename(const std::string& name) {
-  if (name.size() <= 260 || name.rfind("\\\\?\\", 0) == 0 || name.rfind("\\\\.\\", 0) == 0) return name;
+  if (name.size() <= kMaxPlainName || name.rfind("\\\\?\\", 0) == 0 || name.rfind("\\\\.\\", 0) == 0) return name;
   if (name.rfind("\\\\", 0) == 0) return "\\\\?\\UNC\\" + name.substr(2);
   return "\\\\?\\" + name;
 }

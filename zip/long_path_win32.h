@@ -7,7 +7,9 @@
 
 // The longest name, in UTF-16 units, that the system's file functions take (in the "\\?\" form).
 constexpr size_t kMaxSystemName = 32767;
+// The longest name, in bytes, that is passed on as it is (MAX_PATH).
+constexpr size_t kMaxPlainName = 260;
 
-// A name of at most 260 bytes, or one already in the "\\?\" or "\\.\" form, stays as it is; a network name
+// A name of at most kMaxPlainName bytes, or one already in the "\\?\" or "\\.\" form, stays as it is; a network name
 // "\\server\..." becomes "\\?\UNC\server\..."; any other name gets "\\?\" in front.
 std::string FixLongFilename(const std::string& name);

@@ -33,6 +33,14 @@ inline std::string OverlappingEntry(const std::string& name) {
 inline std::string UnsupportedCompression(uint16_t method) {
   return "Unsupported compression format " + std::to_string(method);
 }
+inline std::string InvalidDate(int year, int month, int day) {
+  return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day) +
+         " is not a valid date specification";
+}
+inline std::string InvalidTime(int hour, int minute, int second) {
+  return std::to_string(hour) + ":" + std::to_string(minute) + ":" + std::to_string(second) +
+         ".0 is not a valid time specification";
+}
 inline std::string InvalidCrc(const std::string& name) {
   return "Invalid CRC checksum while unzipping " + name + ".";
 }

@@ -1,5 +1,7 @@
 #include "zip/records.h"
 
+#include "zip/crc32.h"
+
 EndOfCentralDir EndOfCentralDir::Parse(const uint8_t* bytes) {
   LeCursor in(bytes, kSize);
   EndOfCentralDir r;
@@ -95,9 +97,14 @@ Zip64ExtraInfo Zip64ExtraInfo::ReadShort(LeCursor& block, uint32_t uncompressedS
   const auto take64 = [&block](uint64_t& value) {
     if (block.Remaining() >= 8) value = block.U64();
   };
-  if (uncompressedSize == 0xFFFFFFFF) take64(r.UncompressedSize);
-  if (compressedSize == 0xFFFFFFFF) take64(r.CompressedSize);
-  if (localHeaderOffset == 0xFFFFFFFF) take64(r.LocalHeaderOffset);
-  if (diskNumberStart == 0xFFFF && block.Remaining() >= 4) r.DiskNumberStart = block.U32();
+  if (uncompressedSize == kZip64Marker32) take64(r.UncompressedSize);
+  if (compressedSize == kZip64Marker32) take64(r.CompressedSize);
+  if (localHeaderOffset == kZip64Marker32) take64(r.LocalHeaderOffset);
+  if (diskNumberStart == kZip64Marker16 && block.Remaining() >= 4) r.DiskNumberStart = block.U32();
   return r;
+}
+
+std::optional<std::string> UnicodePathExtra::NameFor(LeCursor& block, std::string_view headerName) {
+  if (block.U8() != kVersion || block.U32() != StringCrc32(headerName)) return std::nullopt;
+  return std::string(block.Bytes(block.Remaining()));
 }

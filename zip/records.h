@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/errors.h"
@@ -51,6 +53,10 @@ private:
 
 template <size_t N>
 using RecordBytes = std::array<uint8_t, N>;
+
+// A 16- or 32-bit field of all ones says that the value lives in the Zip64 records instead.
+constexpr uint16_t kZip64Marker16 = 0xFFFF;
+constexpr uint32_t kZip64Marker32 = 0xFFFFFFFF;
 
 struct EndOfCentralDir {
   static constexpr uint32_t kSignature = 0x06054B50;
@@ -159,6 +165,11 @@ struct Zip64ExtraInfo {
 struct UnicodePathExtra {
   static constexpr uint16_t kHeaderId = 0x7075;
   static constexpr size_t kFixedSize = 5;
+  static constexpr uint8_t kVersion = 1;
+
+  // The block's name when it was written for exactly `headerName`, the header's own name bytes: a block of
+  // another version or for another name says nothing about this one. The block holds kFixedSize bytes at least.
+  static std::optional<std::string> NameFor(LeCursor& block, std::string_view headerName);
 };
 
 // Walks the blocks of an extra field, handing each block's ID, declared size and a cursor over its data to
@@ -182,3 +193,42 @@ constexpr uint16_t kDataDescriptor = 0x0008;
 constexpr uint16_t kPatchData = 0x0020;
 constexpr uint16_t kUtf8Name = 0x0800;
 }  // namespace zip_flags
+
+// Compression methods by number; each decoder names the one it decodes.
+namespace zip_methods {
+constexpr uint16_t kStored = 0;
+constexpr uint16_t kDeflated = 8;
+}  // namespace zip_methods
+
+// Host systems (high byte of "version made by") that the reader tells apart.
+namespace zip_hosts {
+constexpr uint8_t kFat = 0;
+constexpr uint8_t kUnix = 3;
+constexpr uint8_t kHpfs = 6;
+constexpr uint8_t kNtfs = 10;
+constexpr uint8_t kVfat = 14;
+constexpr uint8_t kOsx = 19;
+}  // namespace zip_hosts
+
+// The external attributes as the hosts write them: FAT attribute bits from DOS and Windows hosts, a Unix
+// file mode (in the high half) from Unix hosts.
+namespace fat_attributes {
+constexpr uint32_t kReadOnly = 0x0001;
+constexpr uint32_t kHidden = 0x0002;
+constexpr uint32_t kSystem = 0x0004;
+constexpr uint32_t kDirectory = 0x0010;
+constexpr uint32_t kArchive = 0x0020;
+constexpr uint32_t kReparsePoint = 0x0400;  // a symbolic link
+}  // namespace fat_attributes
+
+namespace unix_mode {
+constexpr uint32_t kTypeMask = 0xF000;
+constexpr uint32_t kFifo = 0x1000;
+constexpr uint32_t kCharDevice = 0x2000;
+constexpr uint32_t kDirectory = 0x4000;
+constexpr uint32_t kBlockDevice = 0x6000;
+constexpr uint32_t kSymlink = 0xA000;
+constexpr uint32_t kSocket = 0xC000;
+constexpr uint32_t kOwnerWrite = 0x0080;
+constexpr int kHighHalfShift = 16;  // where a Unix host keeps the mode in the external attributes
+}  // namespace unix_mode

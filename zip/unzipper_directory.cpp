@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "zip/crc32.h"
 #include "zip/messages.h"
 #include "zip/stream_read.h"
 #include "zip/unzipper.h"
@@ -143,7 +142,8 @@ void TUnZipper::ReadZipDirectory() {
     entry.OS = static_cast<uint8_t>(centralHeader_.VersionMadeBy >> 8);
     // Unix hosts, macOS included, keep the file mode in the high half.
     const bool unixMode = entry.OS == zip_hosts::kUnix || entry.OS == zip_hosts::kOsx;
-    entry.Attributes = unixMode ? centralHeader_.ExternalAttributes >> 16 : centralHeader_.ExternalAttributes;
+    entry.Attributes = unixMode ? centralHeader_.ExternalAttributes >> unix_mode::kHighHalfShift
+                                : centralHeader_.ExternalAttributes;
     entry.DateTime = ZipDateTimeToDateTime(centralHeader_.ModDate, centralHeader_.ModTime);
     ReadCentralExtraField(entry, name, ReadText(Archive(), centralHeader_.ExtraFieldLength));
     if (centralHeader_.FileCommentLength != 0) {
@@ -170,10 +170,7 @@ void TUnZipper::ReadCentralExtraField(TFullZipFileEntry& entry, const std::strin
       entry.Size = ClampedSize(info.UncompressedSize);
       entry.LocalHeaderOffset = CheckedOffset(info.LocalHeaderOffset);
     } else if (id == UnicodePathExtra::kHeaderId && dataSize >= UnicodePathExtra::kFixedSize) {
-      // Only a path written for exactly these name bytes is taken.
-      if (block.U8() == 1 && block.U32() == StringCrc32(name)) {
-        entry.SetUTF8ArchiveFileName(std::string(block.Bytes(block.Remaining())));
-      }
+      if (const auto utf8Name = UnicodePathExtra::NameFor(block, name)) entry.SetUTF8ArchiveFileName(*utf8Name);
     }
   });
 }

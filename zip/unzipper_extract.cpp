@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint16_t kStored = 0;
-
 uint64_t SaturatingEnd(uint64_t start, uint64_t size) { return size > UINT64_MAX - start ? UINT64_MAX : start + size; }
 
 std::string LastComponent(const std::string& archiveName) {
@@ -66,12 +64,12 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
     ForceDirectories(outputName);
   } else {
     // Refuse an unknown method before the file exists, so that it leaves nothing behind.
-    if (method != kStored && !FindDeCompressorClass(method)) {
+    if (method != zip_methods::kStored && !FindDeCompressorClass(method)) {
       throw EZipError(zip_messages::UnsupportedCompression(method));
     }
     // Stored data is claimed before the file exists; decoded data only shows its length once decoded. Stored
     // data said to run past the archive's end is left to fail with the read error when the copy gets there.
-    if (method == kStored) {
+    if (method == zip_methods::kStored) {
       const uint64_t dataEnd = SaturatingEnd(dataStart, StoredSize(entry));
       if (dataEnd <= static_cast<uint64_t>(Archive().Size())) ClaimRegion(entry, dataStart, dataEnd);
     }
@@ -116,10 +114,9 @@ void TUnZipper::ReadLocalExtraField(TFullZipFileEntry& entry, const std::string&
                         : Zip64ExtraInfo::ReadShort(block, localHeader_.UncompressedSize,
                                                      localHeader_.CompressedSize, 0, 0);
     } else if (id == UnicodePathExtra::kHeaderId && dataSize >= UnicodePathExtra::kFixedSize) {
-      if (block.U8() == 1 && block.U32() == StringCrc32(name)) {
-        const std::string utf8Name(block.Bytes(block.Remaining()));
-        entry.SetUTF8ArchiveFileName(utf8Name);
-        entry.SetUTF8DiskFileName(utf8Name);
+      if (const auto utf8Name = UnicodePathExtra::NameFor(block, name)) {
+        entry.SetUTF8ArchiveFileName(*utf8Name);
+        entry.SetUTF8DiskFileName(*utf8Name);
       }
     }
   });
@@ -144,7 +141,7 @@ std::unique_ptr<TFileStream> TUnZipper::OpenOutput(const std::string& outputName
 }
 
 void TUnZipper::DoUnzip(TFullZipFileEntry& entry, uint16_t method, TStream& output) {
-  if (method == kStored) {
+  if (method == zip_methods::kStored) {
     CopyStored(entry, output);
     return;
   }
@@ -212,17 +209,17 @@ TDeCompressor& TUnZipper::CreateDecompressor(TFullZipFileEntry&, uint16_t method
 }
 
 uint32_t ZipUnixAttrsToFatAttrs(const std::string& name, uint32_t mode) {
-  uint32_t attributes = 0x20;
-  if (!name.empty() && name[0] == '.' && name != "." && name != "..") attributes |= 0x02;
-  switch (mode & 0xF000) {
-    case 0x4000: attributes |= 0x10; break;
-    case 0xA000: attributes |= 0x400; break;
-    case 0x1000:
-    case 0x2000:
-    case 0x6000:
-    case 0xC000: attributes |= 0x04; break;
+  uint32_t attributes = fat_attributes::kArchive;
+  if (!name.empty() && name[0] == '.' && name != "." && name != "..") attributes |= fat_attributes::kHidden;
+  switch (mode & unix_mode::kTypeMask) {
+    case unix_mode::kDirectory: attributes |= fat_attributes::kDirectory; break;
+    case unix_mode::kSymlink: attributes |= fat_attributes::kReparsePoint; break;
+    case unix_mode::kFifo:
+    case unix_mode::kCharDevice:
+    case unix_mode::kBlockDevice:
+    case unix_mode::kSocket: attributes |= fat_attributes::kSystem; break;
     default: break;
   }
-  if ((mode & 0x0080) == 0) attributes |= 0x01;
+  if ((mode & unix_mode::kOwnerWrite) == 0) attributes |= fat_attributes::kReadOnly;
   return attributes;
 }

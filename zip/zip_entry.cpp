@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "zip/file_system.h"
+#include "zip/records.h"
 
 namespace {
 
@@ -10,12 +11,6 @@ std::string Replaced(std::string name, char from, char to) {
   std::replace(name.begin(), name.end(), from, to);
   return name;
 }
-
-constexpr uint32_t kUnixTypeMask = 0xF000;
-constexpr uint32_t kUnixDirectory = 0x4000;
-constexpr uint32_t kUnixSymlink = 0xA000;
-constexpr uint32_t kFatDirectory = 0x10;
-constexpr uint32_t kFatSymlink = 0x400;
 
 }  // namespace
 
@@ -57,8 +52,8 @@ bool TZipFileEntry::IsDirectory() const {
   const bool byName = !DiskFileName.empty() && DiskFileName.back() == '\\';
   if (Attributes == 0) return byName;
   switch (OS) {
-    case zip_hosts::kFat: return (Attributes & kFatDirectory) != 0;
-    case zip_hosts::kUnix: return (Attributes & kUnixTypeMask) == kUnixDirectory;
+    case zip_hosts::kFat: return (Attributes & fat_attributes::kDirectory) != 0;
+    case zip_hosts::kUnix: return (Attributes & unix_mode::kTypeMask) == unix_mode::kDirectory;
     default: return byName;
   }
 }
@@ -66,8 +61,8 @@ bool TZipFileEntry::IsDirectory() const {
 bool TZipFileEntry::IsLink() const {
   if (Attributes == 0) return false;
   switch (OS) {
-    case zip_hosts::kFat: return (Attributes & kFatSymlink) != 0;
-    case zip_hosts::kUnix: return (Attributes & kUnixTypeMask) == kUnixSymlink;
+    case zip_hosts::kFat: return (Attributes & fat_attributes::kReparsePoint) != 0;
+    case zip_hosts::kUnix: return (Attributes & unix_mode::kTypeMask) == unix_mode::kSymlink;
     default: return false;
   }
 }

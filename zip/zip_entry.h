@@ -9,16 +9,6 @@
 
 #include "zip/dos_time.h"
 
-// Host systems (high byte of "version made by") that the reader tells apart.
-namespace zip_hosts {
-constexpr uint8_t kFat = 0;
-constexpr uint8_t kUnix = 3;
-constexpr uint8_t kHpfs = 6;
-constexpr uint8_t kNtfs = 10;
-constexpr uint8_t kVfat = 14;
-constexpr uint8_t kOsx = 19;
-}  // namespace zip_hosts
-
 class TZipFileEntries;
 
 class TZipFileEntry {
