@@ -29,7 +29,8 @@ void InstallCommand(const InstallInputs& inputs, InstallSteps& steps) {
 
   // 3. A missing game folder ends the command with a warning; the staged files stay.
   if (!steps.FolderExists(inputs.gameFolder)) {
-    steps.ShowMessage(kMissingFolderCaption, MissingFolderText(inputs.gameFolder));
+    steps.ShowMessage(install_messages::kMissingFolderCaption,
+                      install_messages::MissingFolderText(inputs.gameFolder));
     return;
   }
 
@@ -46,7 +47,7 @@ void InstallCommand(const InstallInputs& inputs, InstallSteps& steps) {
   steps.StartScript(inputs.scriptName);
 
   // 8. Shown while the script's console is already open.
-  steps.ShowMessage(kThanksCaption, kThanksText);
+  steps.ShowMessage(install_messages::kThanksCaption, install_messages::kThanksText);
 
   // 9. The publisher's page, set when the program was built.
   steps.OpenWebPage(DORAR_PUBLISHER_URL);

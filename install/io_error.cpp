@@ -45,8 +45,8 @@ int MappedIoErrorCode(unsigned long systemCode) {
 }
 
 std::string IoErrorText(int mappedCode) {
-  for (const RunTimeErrorText& known : kRunTimeErrorTexts) {
+  for (const install_messages::RunTimeErrorText& known : install_messages::kRunTimeErrorTexts) {
     if (known.code == mappedCode) return known.text;
   }
-  return UnknownRunTimeErrorText(mappedCode);
+  return install_messages::UnknownRunTimeErrorText(mappedCode);
 }

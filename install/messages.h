@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+namespace install_messages {
+
 inline constexpr char kMissingFolderCaption[] = "Warging";
 inline constexpr char kThanksCaption[] = "Thank you";
 inline constexpr char kThanksText[] = "Thanks for Addons install - Dorar Addons";
@@ -68,3 +70,5 @@ inline std::string UnknownRunTimeErrorText(int code) {
   std::snprintf(text, sizeof text, "Unknown Run-Time error : %3.3d", code);
   return text;
 }
+
+}  // namespace install_messages

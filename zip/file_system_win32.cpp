@@ -30,7 +30,7 @@ void ForceDirectories(const std::string& path) {
   // Each level is created through the one name converted once, cut short in place at its separator, so that
   // the program's own work grows with the name's length. Drive and server prefixes simply fail to be
   // created, which is harmless; the "\\?\" lead of a long name is no folder and is passed over.
-  const size_t lead = wide.rfind(L"\\\\?\\UNC\\", 0) == 0 ? 8 : wide.rfind(L"\\\\?\\", 0) == 0 ? 4 : 0;
+  const size_t lead = LongNamePrefixLength(wide);
   for (size_t sep = wide.find_first_of(L"\\/", lead + 1);; sep = wide.find_first_of(L"\\/", sep + 1)) {
     const size_t end = std::min(sep, wide.size());
     if (end > lead && wide[end - 1] != L':') {

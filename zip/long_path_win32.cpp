@@ -1,7 +1,31 @@
 #include "zip/long_path_win32.h"
 
+#include <algorithm>
+
+namespace {
+
+// The system's prefixes: a long local name, a long network name (in place of the leading "\\"), a device.
+constexpr std::string_view kLongPrefix = "\\\\?\\";
+constexpr std::string_view kLongUncPrefix = "\\\\?\\UNC\\";
+constexpr std::string_view kDevicePrefix = "\\\\.\\";
+constexpr std::string_view kNetworkPrefix = "\\\\";
+
+bool StartsWith(std::string_view name, std::string_view prefix) { return name.substr(0, prefix.size()) == prefix; }
+
+// The prefixes are ASCII, so a UTF-16 name begins with one when its first units are the prefix's bytes.
+bool StartsWith(std::wstring_view name, std::string_view prefix) {
+  return name.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), name.begin());
+}
+
+}  // namespace
+
 std::string FixLongFilename(const std::string& name) {
-  if (name.size() <= kMaxPlainName || name.rfind("\\\\?\\", 0) == 0 || name.rfind("\\\\.\\", 0) == 0) return name;
-  if (name.rfind("\\\\", 0) == 0) return "\\\\?\\UNC\\" + name.substr(2);
-  return "\\\\?\\" + name;
+  if (name.size() <= kMaxPlainName || StartsWith(name, kLongPrefix) || StartsWith(name, kDevicePrefix)) return name;
+  if (StartsWith(name, kNetworkPrefix)) return std::string(kLongUncPrefix) + name.substr(kNetworkPrefix.size());
+  return std::string(kLongPrefix) + name;
+}
+
+size_t LongNamePrefixLength(std::wstring_view name) {
+  if (StartsWith(name, kLongUncPrefix)) return kLongUncPrefix.size();
+  return StartsWith(name, kLongPrefix) ? kLongPrefix.size() : 0;
 }

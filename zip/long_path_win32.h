@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // The longest name, in UTF-16 units, that the system's file functions take (in the "\\?\" form).
 constexpr size_t kMaxSystemName = 32767;
@@ -13,3 +14,7 @@ constexpr size_t kMaxPlainName = 260;
 // A name of at most kMaxPlainName bytes, or one already in the "\\?\" or "\\.\" form, stays as it is; a network name
 // "\\server\..." becomes "\\?\UNC\server\..."; any other name gets "\\?\" in front.
 std::string FixLongFilename(const std::string& name);
+
+// The length of the long-name prefix that a name begins with ("\\?\UNC\" or "\\?\"), 0 when it has none: that
+// lead names no folder.
+size_t LongNamePrefixLength(std::wstring_view name);

@@ -52,6 +52,7 @@ TEST(StagedPath, JoinsAsTextKeepingTheDoubleSeparator) {
 }
 
 TEST(MissingFolderText, PutsTheFolderBetweenTheWords) {
+  using install_messages::MissingFolderText;
   EXPECT_EQ(MissingFolderText("C:\\Games\\NHL 09"), "Directory C:\\Games\\NHL 09 not exist!");
   EXPECT_EQ(MissingFolderText(""), "Directory  not exist!");
 }
