@@ -3,7 +3,8 @@
 # benchmark archives once, and times the host driver against the plain zlib loop, with the Windows driver under
 # Wine in the same rotation, then measures the driver's peak memory on a 1 GiB entry and both drivers' time on a
 # name of thousands of folders.
-#   bench/run.sh [RUNS]          default 5 runs per program
+#   bench/run.sh [RUNS]          default 11 runs per program: fewer leave the medians at the mercy of a
+#                                 single slow run on a shared machine
 #   DORAR_BUILD   build root (default: build); the trees go to $DORAR_BUILD/bench and $DORAR_BUILD/bench-win
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,4 +25,4 @@ mkdir -p "$data"
 [ -f "$data/deep.zip" ] || python3 bench/make_archive.py deep "$data/deep.zip"
 export WINEPREFIX=${WINEPREFIX:-$PWD/$root/wine/prefix}
 tools/with-wine.sh python3 bench/measure.py "$build" "$data/pack.zip" "$data/big.zip" "$data/deep.zip" "$data" \
-  "${1:-5}" "$win/unzipper.exe"
+  "${1:-11}" "$win/unzipper.exe"
