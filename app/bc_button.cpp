@@ -61,7 +61,7 @@ void TBCButton::Paint(HDC target) const {
   const std::vector<std::uint32_t> face = BCButtonFace(width, height, State());
   std::copy(face.begin(), face.end(), buffer.pixels);
 
-  MemoryDc dc(CreateCompatibleDC(target));
+  const MemoryDc dc = CompatibleMemoryDc(target);
   Selection bitmap(dc.Get(), buffer.bitmap.Get());
   DrawCaption(dc.Get(), width, height, buffer.pixels);
   BitBlt(target, 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
@@ -78,7 +78,7 @@ void TBCButton::DrawCaption(HDC dc, int width, int height, std::uint32_t* pixels
   DibSection mask = CreateDib(width, height);
   if (mask.bitmap) {
     {
-      MemoryDc maskDc(CreateCompatibleDC(dc));
+      const MemoryDc maskDc = CompatibleMemoryDc(dc);
       Selection maskBitmap(maskDc.Get(), mask.bitmap.Get());
       Selection maskFont(maskDc.Get(), font_.Get());
       SetBkMode(maskDc.Get(), TRANSPARENT);

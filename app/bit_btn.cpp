@@ -89,7 +89,7 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
   const int left = (bounds.left + bounds.right - contentWidth) / 2 + shift;
   const int middle = (bounds.top + bounds.bottom) / 2 + shift;
 
-  MemoryDc glyphDc(CreateCompatibleDC(dc));
+  const MemoryDc glyphDc = CompatibleMemoryDc(dc);
   Selection glyph(glyphDc.Get(), glyph_.Get());
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   GdiAlphaBlend(dc, left, middle - kGlyphSize / 2, kGlyphSize, kGlyphSize, glyphDc.Get(), 0, 0, kGlyphSize,

@@ -6,6 +6,10 @@
 
 #include "base/handles.h"
 
+// A memory device context like `like` (the screen's for nullptr). The owner deletes what it holds, so it is made
+// here and never from a context that the system lent.
+inline MemoryDc CompatibleMemoryDc(HDC like) { return MemoryDc(CreateCompatibleDC(like)); }
+
 // An object selected into a device context for one scope; the previous object goes back when it ends.
 class Selection {
 public:

@@ -34,7 +34,7 @@ LRESULT TImage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_PAINT: {
       PaintScope paint(Handle());
-      MemoryDc source(CreateCompatibleDC(paint.Get()));
+      const MemoryDc source = CompatibleMemoryDc(paint.Get());
       Selection picture(source.Get(), rendered_.Get());
       BitBlt(paint.Get(), 0, 0, renderedSize_.cx, renderedSize_.cy, source.Get(), 0, 0, SRCCOPY);
       return 0;

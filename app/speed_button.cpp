@@ -14,7 +14,7 @@ void TSpeedButton::Create(ParentForm& form, const ControlPlacement& placement, c
                                                    IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   if (!glyphs_) throw EResNotFound(settings.glyphStripId);
   {
-    MemoryDc dc(CreateCompatibleDC(nullptr));
+    const MemoryDc dc = CompatibleMemoryDc(nullptr);
     Selection strip(dc.Get(), glyphs_.Get());
     transparent_ = GetPixel(dc.Get(), 0, kGlyphSize - 1);
   }
@@ -25,7 +25,7 @@ void TSpeedButton::Create(ParentForm& form, const ControlPlacement& placement, c
 void TSpeedButton::Paint(HDC target) const {
   RECT client;
   GetClientRect(Handle(), &client);
-  MemoryDc dc(CreateCompatibleDC(target));
+  const MemoryDc dc = CompatibleMemoryDc(target);
   Bitmap buffer(CreateCompatibleBitmap(target, client.right, client.bottom));
   Selection bufferSelection(dc.Get(), buffer.Get());
 
@@ -35,7 +35,7 @@ void TSpeedButton::Paint(HDC target) const {
 
   const bool enabled = IsWindowEnabled(Handle()) != FALSE;
   const int shift = down ? 1 : 0;
-  MemoryDc glyphDc(CreateCompatibleDC(target));
+  const MemoryDc glyphDc = CompatibleMemoryDc(target);
   Selection strip(glyphDc.Get(), glyphs_.Get());
   GdiTransparentBlt(dc.Get(), (client.right - kGlyphSize) / 2 + shift, (client.bottom - kGlyphSize) / 2 + shift,
                     kGlyphSize, kGlyphSize, glyphDc.Get(), enabled ? 0 : kGlyphSize, 0, kGlyphSize, kGlyphSize,
