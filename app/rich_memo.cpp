@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "app/rtf_pictures.h"
 #include "app/wic_image.h"
+#include "base/system_library.h"
 
 #include <richedit.h>
 
@@ -19,7 +20,7 @@ constexpr LPARAM kNoTextLimit = 0x7FFFFFFE;
 // The library registers the control's class. It stays loaded until the process ends, since windows of its class
 // may exist until the very last moment. It comes from the system folder only, never from the program's own.
 void LoadRichEditLibrary() {
-  static const HMODULE library = LoadLibraryExW(L"msftedit.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  static const HMODULE library = LoadSystemLibrary(L"msftedit.dll");
   if (!library) throw Exception(app_messages::RichEditNotLoaded());
 }
 
