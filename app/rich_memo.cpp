@@ -24,14 +24,14 @@ void LoadRichEditLibrary() {
   if (!library) throw Exception(app_messages::RichEditNotLoaded());
 }
 
-// Wine's rich edit draws no PNG pictures (see app/rtf_pictures.h); Windows' own draws them as stored.
-bool RichEditDrawsNoPng() {
+// Wine's rich edit draws no PNG or JPEG pictures (see app/rtf_pictures.h); Windows' own draws them as stored.
+bool RichEditDrawsOnlyBitmaps() {
   const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
-DecodedPicture DecodePng(const std::vector<unsigned char>& png) {
-  Picture picture = DecodePicture({png.data(), png.size()});
+DecodedPicture Decode(const std::vector<unsigned char>& encoded) {
+  Picture picture = DecodePicture({encoded.data(), encoded.size()});
   return {picture.width, picture.height, std::move(picture.pixels)};
 }
 
@@ -92,8 +92,8 @@ LRESULT CALLBACK TRichMemo::SubclassProcedure(HWND window, UINT message, WPARAM 
 
 void TRichMemo::LoadRtf(std::string_view rtf) {
   std::string converted;
-  if (RichEditDrawsNoPng()) {
-    converted = PngPicturesToBitmaps(rtf, DecodePng);
+  if (RichEditDrawsOnlyBitmaps()) {
+    converted = EncodedPicturesToBitmaps(rtf, Decode);
     rtf = converted;
   }
   StreamSource source{rtf};
