@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "app/rtf_pictures.h"
 #include "app/wic_image.h"
+#include "base/system_library.h"
 
 #include <richedit.h>
 
@@ -19,18 +20,18 @@ constexpr LPARAM kNoTextLimit = 0x7FFFFFFE;
 // The library registers the control's class. It stays loaded until the process ends, since windows of its class
 // may exist until the very last moment. It comes from the system folder only, never from the program's own.
 void LoadRichEditLibrary() {
-  static const HMODULE library = LoadLibraryExW(L"msftedit.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  static const HMODULE library = LoadSystemLibrary(L"msftedit.dll");
   if (!library) throw Exception(app_messages::RichEditNotLoaded());
 }
 
-// Wine's rich edit draws no PNG pictures (see app/rtf_pictures.h); Windows' own draws them as stored.
-bool RichEditDrawsNoPng() {
+// Wine's rich edit draws no PNG or JPEG pictures (see app/rtf_pictures.h); Windows' own draws them as stored.
+bool RichEditDrawsOnlyBitmaps() {
   const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
-DecodedPicture DecodePng(const std::vector<unsigned char>& png) {
-  Picture picture = DecodePicture({png.data(), png.size()});
+DecodedPicture Decode(const std::vector<unsigned char>& encoded) {
+  Picture picture = DecodePicture({encoded.data(), encoded.size()});
   return {picture.width, picture.height, std::move(picture.pixels)};
 }
 
@@ -91,8 +92,8 @@ LRESULT CALLBACK TRichMemo::SubclassProcedure(HWND window, UINT message, WPARAM 
 
 void TRichMemo::LoadRtf(std::string_view rtf) {
   std::string converted;
-  if (RichEditDrawsNoPng()) {
-    converted = PngPicturesToBitmaps(rtf, DecodePng);
+  if (RichEditDrawsOnlyBitmaps()) {
+    converted = EncodedPicturesToBitmaps(rtf, Decode);
     rtf = converted;
   }
   StreamSource source{rtf};

@@ -70,7 +70,8 @@ private:
 
 // Where the parts that a conversion replaces lie in one picture group.
 struct PictureGroup {
-  size_t blipBegin = npos;  // the letters of \pngblip
+  size_t blipBegin = npos;  // the letters of \pngblip or \jpegblip
+  size_t blipLength = 0;
   size_t dataBegin = npos;  // the first hex digit
   size_t dataEnd = npos;    // the group's closing brace
   bool binary = false;      // data given through \bin, which the document never uses
@@ -99,7 +100,10 @@ PictureGroup ReadPictureGroup(std::string_view rtf, Scanner& scanner) {
       throw ERtfPictureError(app_messages::PictureDataNotLast());
     if (token.kind == Token::Open) ++depth;
     if (token.kind != Token::Word || depth != 1) continue;
-    if (token.name == "pngblip") group.blipBegin = token.begin + 1;
+    if (token.name == "pngblip" || token.name == "jpegblip") {
+      group.blipBegin = token.begin + 1;
+      group.blipLength = token.name.size();
+    }
     if (token.name == "bin") group.binary = true;
   }
   throw ERtfPictureError(app_messages::PictureGroupNotEnded());
@@ -181,7 +185,7 @@ std::vector<unsigned char> WineBitmap(const DecodedPicture& picture) {
 
 }  // namespace
 
-std::string PngPicturesToBitmaps(std::string_view rtf, const PngDecoder& decode) {
+std::string EncodedPicturesToBitmaps(std::string_view rtf, const PictureDecoder& decode) {
   std::string out;
   out.reserve(rtf.size());
   size_t copied = 0;
@@ -199,7 +203,7 @@ std::string PngPicturesToBitmaps(std::string_view rtf, const PngDecoder& decode)
         WineBitmap(decode(HexBytes(rtf.substr(group.dataBegin, group.dataEnd - group.dataBegin))));
     out.append(rtf, copied, group.blipBegin - copied);
     out += "dibitmap0";
-    const size_t afterBlip = group.blipBegin + std::string_view("pngblip").size();
+    const size_t afterBlip = group.blipBegin + group.blipLength;
     out.append(rtf, afterBlip, group.dataBegin - afterBlip);
     AppendHex(out, bitmap);
     copied = group.dataEnd;

@@ -1,10 +1,10 @@
-// The about document's PNG pictures rewritten as bitmaps for a rich edit control that cannot draw PNG.
+// The about document's PNG and JPEG pictures rewritten as bitmaps for a rich edit control that cannot draw them.
 //
-// Wine's rich edit (Wine 8) draws neither PNG pictures nor metafiles of an RTF stream; it draws only
-// device-independent bitmaps (\dibitmap0), and it reads their pixels four bytes late: after the header and one
-// colour-table entry more than the header declares. The bitmaps made here follow that reading: a 24-bit bottom-up
-// bitmap whose rows start four bytes after its header, so that Wine shows every pixel where it belongs. Windows'
-// own rich edit draws the stored PNG pictures and never needs this form.
+// Wine's rich edit (Wine 8) draws neither PNG nor JPEG pictures nor metafiles of an RTF stream (a JPEG picture it
+// leaves out altogether); it draws only device-independent bitmaps (\dibitmap0), and it reads their pixels four
+// bytes late: after the header and one colour-table entry more than the header declares. The bitmaps made here
+// follow that reading: a 24-bit bottom-up bitmap whose rows start four bytes after its header, so that Wine shows
+// every pixel where it belongs. Windows' own rich edit draws the stored pictures and never needs this form.
 #pragma once
 
 #include "base/errors.h"
@@ -28,9 +28,10 @@ struct DecodedPicture {
   std::vector<unsigned char> pixels;
 };
 
-using PngDecoder = std::function<DecodedPicture(const std::vector<unsigned char>& png)>;
+// Decodes a PNG or JPEG file's bytes.
+using PictureDecoder = std::function<DecodedPicture(const std::vector<unsigned char>& encoded)>;
 
-// Rewrites every \pngblip picture of the RTF text as such a bitmap, composed over the view's white background.
-// The picture's other control words (its sizes in hundredths of a millimetre, its display size in twips, its
-// property group) and all text outside the pictures stay byte for byte.
-std::string PngPicturesToBitmaps(std::string_view rtf, const PngDecoder& decode);
+// Rewrites every \pngblip and \jpegblip picture of the RTF text as such a bitmap, composed over the view's white
+// background. The picture's other control words (its sizes in hundredths of a millimetre, its display size in
+// twips, its property group) and all text outside the pictures stay byte for byte.
+std::string EncodedPicturesToBitmaps(std::string_view rtf, const PictureDecoder& decode);

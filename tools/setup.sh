@@ -3,6 +3,7 @@
 #   tools/setup.sh            build, test and run
 #   tools/setup.sh fuzz       adds clang with libFuzzer
 #   tools/setup.sh bench      adds GNU time for the benchmark's peak-memory figure
+#   tools/setup.sh release    adds osslsigncode and OpenSSL for signing the release
 set -euo pipefail
 
 packages=(cmake ninja-build g++ googletest zlib1g-dev python3
@@ -11,6 +12,7 @@ for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     bench) packages+=(time) ;;
+    release) packages+=(osslsigncode openssl) ;;
     *) echo "setup.sh: unknown extra '$extra'" >&2; exit 2 ;;
   esac
 done

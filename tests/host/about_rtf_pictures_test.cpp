@@ -8,7 +8,7 @@
 
 namespace {
 
-// Stands in for the PNG decoder: every "PNG" is the bytes 'P', 'N', 'G', <index>, and the index picks one of these
+// Stands in for the picture decoder: every "PNG" is the bytes 'P', 'N', 'G', <index>, and the index picks one of these
 // pictures, so a test sees both what reached the decoder and where its result went.
 const std::vector<DecodedPicture> kPictures = {
     // 2 x 2: opaque blue, fully transparent; half-transparent red (premultiplied 128 of 255), opaque white.
@@ -50,9 +50,9 @@ std::vector<unsigned char> BitmapAt(const std::string& rtf, int n) {
 }
 
 // The message of the conversion's refusal, or "no error".
-std::string RefusalOf(const std::string& rtf, const PngDecoder& decode) {
+std::string RefusalOf(const std::string& rtf, const PictureDecoder& decode) {
   try {
-    PngPicturesToBitmaps(rtf, decode);
+    EncodedPicturesToBitmaps(rtf, decode);
     return "no error";
   } catch (const ERtfPictureError& error) {
     return error.what();
@@ -67,7 +67,7 @@ TEST(RtfPictures, PngBecomesWineBitmapOverWhite) {
   const std::string after = "\\~ after\\par\r\n}";
   const std::string rtf = before + pictureStart + "pngblip\r\n" + PngHex(0) + "\r\n}" + after;
 
-  const std::string out = PngPicturesToBitmaps(rtf, FakeDecode);
+  const std::string out = EncodedPicturesToBitmaps(rtf, FakeDecode);
 
   const std::string expectedStart = before + pictureStart + "dibitmap0\r\n";
   ASSERT_EQ(out.substr(0, expectedStart.size()), expectedStart);
@@ -93,7 +93,7 @@ TEST(RtfPictures, PngBecomesWineBitmapOverWhite) {
   EXPECT_EQ(rows, expected);
 }
 
-TEST(RtfPictures, OnlyPngPicturesChange) {
+TEST(RtfPictures, OnlyEncodedPicturesChange) {
   struct Case {
     const char* name;
     std::string rtf;
@@ -109,21 +109,22 @@ TEST(RtfPictures, OnlyPngPicturesChange) {
        "{\\rtf1 \\{\\pict\\pngblip 00\\} \\'7b\\pict}"},
       {"a word that starts with pict", "{\\rtf1{\\pictx\\pngblip 00}}", "{\\rtf1{\\pictx\\pngblip 00}}"},
   };
-  for (const Case& c : cases) EXPECT_EQ(PngPicturesToBitmaps(c.rtf, FakeDecode), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(EncodedPicturesToBitmaps(c.rtf, FakeDecode), c.expected) << c.name;
 }
 
+// A JPEG picture is converted as a PNG one: the decoder tells the formats apart by their bytes.
 TEST(RtfPictures, EveryPictureInOrderWhereverItIs) {
   const std::string rtf = "{\\rtf1{\\*\\shppict{\\pict\\pngblip " + PngHex(1) + "}}{\\nonshppict{\\pict\\wmetafile8 01}}"
-                          "x{\\pict\\pngblip\n" + PngHex(0) + "}y}";
+                          "x{\\pict\\picwgoal30\\jpegblip\n" + PngHex(0) + "}y}";
 
-  const std::string out = PngPicturesToBitmaps(rtf, FakeDecode);
+  const std::string out = EncodedPicturesToBitmaps(rtf, FakeDecode);
 
   EXPECT_EQ(Le(BitmapAt(out, 0), 4, 4), 1u);
   EXPECT_EQ(Le(BitmapAt(out, 1), 4, 4), 2u);
   const std::vector<unsigned char> first = BitmapAt(out, 0);
   EXPECT_EQ(std::vector<unsigned char>(first.begin() + 44, first.end()),
             (std::vector<unsigned char>{0, 255, 0, 0}));
-  EXPECT_NE(out.find("{\\nonshppict{\\pict\\wmetafile8 01}}x{\\pict\\dibitmap0\n"), std::string::npos);
+  EXPECT_NE(out.find("{\\nonshppict{\\pict\\wmetafile8 01}}x{\\pict\\picwgoal30\\dibitmap0\n"), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - 3), "}y}");
 }
 
@@ -169,7 +170,7 @@ TEST(RtfPictures, DecodedPicturesOutsideABitmapsRangeAreRefused) {
 }
 
 TEST(RtfPictures, DecoderFailurePassesThrough) {
-  EXPECT_THROW(PngPicturesToBitmaps("{\\pict\\pngblip 0102}", FakeDecode), Exception);
+  EXPECT_THROW(EncodedPicturesToBitmaps("{\\pict\\pngblip 0102}", FakeDecode), Exception);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 """Checks the generated about document's form: header, fonts, colours, paragraphs with their spacing, the
 sections in order with their headings, and the seven PNG pictures with their sizes and colour types.
 
-  DORAR_ABOUT_DOCUMENT=<build>/resources/about.rtf python3 resources_about_test.py
+  DORAR_BUILTIN_ABOUT=<build>/resources/builtin/about.rtf python3 resources_about_test.py
 """
 import os
 import re
@@ -144,7 +144,7 @@ def png_info(data):
 class AboutDocument(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        with open(os.environ['DORAR_ABOUT_DOCUMENT'], 'rb') as f:
+        with open(os.environ['DORAR_BUILTIN_ABOUT'], 'rb') as f:
             cls.data = f.read()
         cls.header, cls.tables, cls.paragraphs = parse(cls.data)
 

@@ -1,7 +1,8 @@
-// The program loads libraries from the system folder only. A copy of it runs in a scratch folder beside stub
-// libraries named after the system's (see stub_library.cpp), with Wine told to prefer a library found on the search
-// path over its own for those names, which is Windows' order for any library outside its KnownDLLs list. The main
-// window, the about window and the folder picker are used; no stub may have been loaded.
+// The program loads libraries from the system folder only, with the system's search restriction and without it.
+// A copy of it runs in a scratch folder beside stub libraries named after the system's (see stub_library.cpp), with
+// Wine told to prefer a library found on the search path over its own for those names, which is Windows' order for
+// any library outside its KnownDLLs list. The main window, the about window and the folder picker are used; no stub
+// may have been loaded.
 #include "app_driver.h"
 
 #include "app/control_ids.h"
@@ -11,13 +12,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
-
 
 HWND HiddenWindowOf(const AppProcess& app, const wchar_t* className) {
   for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, className, nullptr));) {
@@ -62,11 +63,20 @@ void UseEveryWindow(const std::wstring& exe) {
 
 }  // namespace
 
-TEST(LibrarySearch, NoLibraryComesFromTheProgramsFolder) {
+struct Program {
+  const char* name;
+  const wchar_t* exe;
+};
+
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+
+class LibrarySearch : public ::testing::TestWithParam<Program> {};
+
+TEST_P(LibrarySearch, NoLibraryComesFromTheProgramsFolder) {
   // A space in the program's path, as in an ordinary download folder.
   const ScratchFolder scratch("library search");
   const fs::path& folder = scratch.Path();
-  fs::copy_file(DORAR_EXE, folder / L"DorarAddons.exe");
+  fs::copy_file(GetParam().exe, folder / L"DorarAddons.exe");
   // Wine takes its load order from the Unix environment that the test starts with (WINEDLLOVERRIDES, set by the
   // build for these names), not from the Windows environment handed to the program.
   for (const fs::path stub : {DORAR_STUBS}) fs::copy_file(stub, folder / stub.filename());
@@ -78,3 +88,10 @@ TEST(LibrarySearch, NoLibraryComesFromTheProgramsFolder) {
     if (file.path().extension() == L".loaded") loaded += " " + file.path().stem().string();
   EXPECT_EQ(loaded, "") << "loaded from the program's folder";
 }
+
+// The product, which finds the search restriction, and its build for a Windows 7 without the loader update,
+// which does not and takes the fallback.
+INSTANTIATE_TEST_SUITE_P(Paths, LibrarySearch,
+                         ::testing::Values(Program{"SearchRestricted", DORAR_EXE},
+                                           Program{"WithoutSearchRestriction", FALLBACK_EXE}),
+                         [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });

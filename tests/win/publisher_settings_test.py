@@ -1,22 +1,24 @@
-"""The publisher's pack setting, built in a scratch Windows tree of its own (kept between runs, so that only the
-first run configures it): an archive that the installer can install goes into the resource unchanged; one that it
-could not install stops the build, naming the archive and the entry, or the missing install script.
+"""The publisher's two settings, built in a scratch Windows tree of its own (kept between runs, so that only the
+first run configures it). The pack: an archive that the installer can install goes into the resource unchanged;
+one that it could not install stops the build, naming the archive and the entry, or the missing install script.
+The about document: an RTF file goes into the resource unchanged; a file that is not RTF stops the build naming it.
 
-  pack_setting_test.py SOURCE-DIR TOOLCHAIN-FILE SCRATCH-DIR
+  publisher_settings_test.py SOURCE-DIR TOOLCHAIN-FILE SCRATCH-DIR ABOUT-DOCUMENT
 """
 import os
-import shutil
 import struct
 import subprocess
 import sys
 import unittest
 import zipfile
 
-SOURCE_DIR, TOOLCHAIN, SCRATCH = sys.argv[1:4]
+SOURCE_DIR, TOOLCHAIN, SCRATCH, ABOUT_DOCUMENT = sys.argv[1:5]
 TREE = os.path.join(SCRATCH, 'tree')
 PACKS = os.path.join(SCRATCH, 'packs')
+DOCUMENTS = os.path.join(SCRATCH, 'documents')
 SCRIPT = '.Install_Veda.bat'
 RT_RCDATA = 10
+IDR_ABOUT_DOCUMENT = 400
 
 
 def write_pack(name, entries):
@@ -41,9 +43,10 @@ GOOD_ENTRIES = [
 ]
 
 
-def configure_and_build(archive):
-    """Both steps' output, and whether both succeeded."""
-    configure = ['cmake', '-S', SOURCE_DIR, '-B', TREE, f'-DDORAR_PACK_ARCHIVE={archive}']
+def configure_and_build(archive='', document=''):
+    """Both steps' output, and whether both succeeded. Every run gives both settings, empty for the built-in."""
+    configure = ['cmake', '-S', SOURCE_DIR, '-B', TREE, f'-DDORAR_PACK_ARCHIVE={archive}',
+                 f'-DDORAR_ABOUT_DOCUMENT={document}']
     if not os.path.exists(os.path.join(TREE, 'CMakeCache.txt')):
         configure += ['-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release', f'-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}']
     steps = [configure, ['cmake', '--build', TREE, '--target', 'dorar_resources']]
@@ -56,8 +59,8 @@ def configure_and_build(archive):
     return output, True
 
 
-def embedded_pack():
-    """The RCDATA resource DADI21_22 of the compiled resource object (COFF), read back as a .res file."""
+def embedded_resource(wanted):
+    """An RCDATA resource, by name or number, of the compiled resource object (COFF), read back as a .res file."""
     obj = os.path.join(TREE, 'resources', 'CMakeFiles', 'dorar_resources.dir', 'DorarAddons.rc.res')
     res = os.path.join(SCRATCH, 'resources.res')
     subprocess.run(['x86_64-w64-mingw32-windres', '-J', 'coff', '-O', 'res', '-i', obj, '-o', res], check=True)
@@ -83,10 +86,15 @@ def embedded_pack():
 
         kind, name = ident(), ident()
         start = position + header_size
-        if kind == RT_RCDATA and name == 'DADI21_22':
+        if kind == RT_RCDATA and name == wanted:
             return data[start:start + size]
         position = (start + size + 3) & ~3
     return None
+
+
+def read(path):
+    with open(path, 'rb') as f:
+        return f.read()
 
 
 class PackSetting(unittest.TestCase):
@@ -123,15 +131,60 @@ class PackSetting(unittest.TestCase):
         archive = write_pack('good.zip', GOOD_ENTRIES)
         output, built = configure_and_build(archive)
         self.assertTrue(built, output)
-        with open(archive, 'rb') as f:
-            expected = f.read()
+        expected = read(archive)
         self.assertIn(f'{archive}: 4 entries, {sum(len(d or b"") for _, d, _ in GOOD_ENTRIES)} bytes unpacked, '
                       f'{len(expected)} bytes', output)
-        self.assertEqual(embedded_pack(), expected)
+        self.assertEqual(embedded_resource('DADI21_22'), expected)
         # Built again unchanged, the archive is not checked again.
         output, built = configure_and_build(archive)
         self.assertTrue(built, output)
         self.assertNotIn('entries,', output)
+
+
+class AboutSetting(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        os.makedirs(DOCUMENTS, exist_ok=True)
+
+    def write(self, name, data):
+        path = os.path.join(DOCUMENTS, name)
+        with open(path, 'wb') as f:
+            f.write(data)
+        return path
+
+    def test_refused_documents_stop_the_build(self):
+        rtf = read(ABOUT_DOCUMENT)
+        not_rtf = 'DORAR_ABOUT_DOCUMENT: {document} is not an RTF document (it must begin with {{\\rtf)'
+        cases = [
+            ('plain text', self.write('notes.txt', b'Season notes\r\n'), not_rtf),
+            # As some editors save it: the RTF reader would take the whole file for plain text.
+            ('byte-order mark first', self.write('bom.rtf', b'\xef\xbb\xbf' + rtf), not_rtf),
+            ('empty file', self.write('empty.rtf', b''), not_rtf),
+            ('no file', os.path.join(DOCUMENTS, 'missing.rtf'), 'DORAR_ABOUT_DOCUMENT: no file at {document}'),
+        ]
+        for name, document, expected in cases:
+            with self.subTest(name):
+                output, built = configure_and_build(document=document)
+                self.assertFalse(built, output)
+                # CMake wraps the lines of its messages.
+                self.assertIn(expected.format(document=document), ' '.join(output.split()))
+
+    def test_document_is_embedded_unchanged(self):
+        document = self.write('season.rtf', read(ABOUT_DOCUMENT))
+        output, built = configure_and_build(document=document)
+        self.assertTrue(built, output)
+        self.assertEqual(embedded_resource(IDR_ABOUT_DOCUMENT), read(document))
+        # Changed after the configure step, it is checked again by the build.
+        self.write('season.rtf', b'Season notes\r\n')
+        output, built = configure_and_build(document=document)
+        self.assertFalse(built, output)
+        self.assertIn(f'{document} is not an RTF document', ' '.join(output.split()))
+
+    def test_empty_setting_is_the_built_in_document(self):
+        output, built = configure_and_build()
+        self.assertTrue(built, output)
+        self.assertEqual(embedded_resource(IDR_ABOUT_DOCUMENT),
+                         read(os.path.join(TREE, 'resources', 'builtin', 'about.rtf')))
 
 
 if __name__ == '__main__':
