@@ -145,16 +145,16 @@ TEST(ZipExtract, RefusesUnsafeNamesBeforeWritingAnything) {
       {"C:\\evil.txt", "C:/evil.txt"},
       {".../evil.txt", ".../evil.txt"},
       {"a/.. /evil.txt", "a/.. /evil.txt"},
-      {std::string("ok\0/../../evil.txt", 18), std::string("ok\0/../../evil.txt", 18)},
+      // Control characters show as "?": a NUL would cut the message short, line breaks would forge lines.
+      {std::string("ok\0../../evil.txt", 17), "ok?../../evil.txt"},
+      {"../\x1b[2J\r\nevil.txt", "../?[2J??evil.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shownAs);
     ScratchFolder dir;
     fs::create_directories(dir.Path() / "out" / "a");
     const Archive archive = Build({Stored("before.txt", "ok"), Stored(c.name, "evil"), Stored("after.txt", "x")});
-    // A message is C text: a NUL byte in a name ends it there.
-    const std::string message = "Cannot unzip item \"" + c.shownAs + "\" : unsafe file name.";
-    EXPECT_EQ(Extract(dir, archive.bytes), message.c_str());
+    EXPECT_EQ(Extract(dir, archive.bytes), "Cannot unzip item \"" + c.shownAs + "\" : unsafe file name.");
     EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
     EXPECT_FALSE(Extracted(dir, "after.txt"));
     EXPECT_FALSE(fs::exists(dir.Path() / "evil.txt"));
