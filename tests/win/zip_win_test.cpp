@@ -122,25 +122,32 @@ std::wstring BelowOutput(const ScratchFolder& dir, std::string name) {
 TEST(ZipWin32, TargetsThatCannotBeMadeFailToCreate) {
   // A name of 16,000 folders fits the longest name that Windows takes. Its 300th level is a file that the entry
   // before it left: the walk stops there, and the file's creation fails at once. Walking on, each of the 15,700
-  // levels below would cost Wine a lookup through the 300 above; where the file system's own path limit stops
-  // the walk, two thousand levels down, that came to hours.
+  // levels below would cost Wine a lookup through the 300 above, a minute in all; where the file system's own
+  // path limit stops the walk, two thousand levels down, the tries go on for well over a quarter of an hour.
   std::string fileInTheWay = "a";
   for (int level = 1; level < 300; ++level) fileInTheWay += "/a";
   std::string deep = fileInTheWay;
   for (int level = 300; level < 16000; ++level) deep += "/a";
   deep += "/f.txt";
+  std::string deepShown = deep;
+  std::replace(deepShown.begin(), deepShown.end(), '/', '\\');
 
   struct Case {
     const char* fault;
     std::vector<Entry> entries;  // the last one fails
+    std::string shownName;       // its output name below the output folder, as the message shows it
     std::string readOnlyFile;    // made before the run, holding "old"; "" for none
     std::string kept;            // a file that stays with its content
     std::string keptContent;
   };
   const std::vector<Case> cases = {
-      {"a read-only file", {Stored("first.txt", "1"), Stored("locked.txt", "new")}, "locked.txt", "locked.txt", "old"},
-      {"a file where a folder of 16,000 levels is needed",
-       {Stored(fileInTheWay, "in the way"), Stored(deep, "deep")}, "", fileInTheWay, "in the way"},
+      {"a read-only file", {Stored("first.txt", "1"), Stored("locked.txt", "new")}, "locked.txt", "locked.txt",
+       "locked.txt", "old"},
+      {"a file where a folder of 16,000 levels is needed", {Stored(fileInTheWay, "in the way"), Stored(deep, "deep")},
+       deepShown, "", fileInTheWay, "in the way"},
+      // Windows takes no control character in a name; the message shows it as "?".
+      {"a control character", {Stored("first.txt", "1"), Stored("a\x01\x1b[2J.txt", "x")}, "a??[2J.txt", "",
+       "first.txt", "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -150,9 +157,8 @@ TEST(ZipWin32, TargetsThatCannotBeMadeFailToCreate) {
       WriteWholeFile(dir.Path() / "out" / c.readOnlyFile, "old");
       SetFileAttributesW(BelowOutput(dir, c.readOnlyFile).c_str(), FILE_ATTRIBUTE_READONLY);
     }
-    std::string failing = c.entries.back().name;
-    std::replace(failing.begin(), failing.end(), '/', '\\');
-    EXPECT_EQ(Extract(dir, Build(c.entries).bytes), "Unable to create file \"" + (dir / "out\\") + failing + "\"");
+    EXPECT_EQ(Extract(dir, Build(c.entries).bytes),
+              "Unable to create file \"" + (dir / "out\\") + c.shownName + "\"");
     EXPECT_EQ(ReadWholeFile(BelowOutput(dir, c.kept)), c.keptContent);
   }
 }
