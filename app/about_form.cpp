@@ -16,11 +16,15 @@ constexpr FormFrame kFrame{L"TDUvavarorForm", "About Addons", 1096, 536, WS_OVER
 
 using namespace about_ids;
 
-// The components in creation order, which is also the tab order: member, id, left, top, width x height,
-// visible, tab stop, the kind's settings. Both keep their place and size when the window is resized.
+// The components: member, id, left, top, width x height, visible, tab stop, the kind's settings. The view comes
+// first in tab order, the button second. Both keep their place and size when the window is resized.
 const std::tuple kComponents{
-    ComponentRow{&TDUvavarorForm::RichMemo1, kRichMemo1, {8, 8, 1072, 466}, true, true, {}},
     ComponentRow{&TDUvavarorForm::BitBtn1, kBitBtn1, {480, 488, 75, 30}, true, true, {TBitBtnKind::Close}},
+};
+// The view's rich edit, and the library behind it, wait for the first showing: without the library only the
+// about window is lost, not the program.
+const std::tuple kFirstShowingComponents{
+    ComponentRow{&TDUvavarorForm::RichMemo1, kRichMemo1, {8, 8, 1072, 466}, true, true, {}},
 };
 
 }  // namespace
@@ -31,8 +35,14 @@ void TDUvavarorForm::CreateComponents() {
   CreateFromTable(*this, kComponents);
 }
 
+void TDUvavarorForm::CreateComponentsOnFirstShowing() {
+  CreateFromTable(*this, kFirstShowingComponents);
+  // Made after the button, the view is put before it, where the tab order has it.
+  SetWindowPos(RichMemo1.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 LRESULT TDUvavarorForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The document goes into the view when the window is first shown, not at start-up.
+  // The document goes into the view when the window is first shown, right after the view was made.
   if (message == WM_SHOWWINDOW && wParam && !documentLoaded_) {
     const ByteView document = FindRcData(IDR_ABOUT_DOCUMENT);
     RichMemo1.LoadRtf(std::string_view(reinterpret_cast<const char*>(document.data), document.size));

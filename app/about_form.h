@@ -1,5 +1,6 @@
-// The about window: the pack's notes in a rich-text view and a Close button. Created hidden at start-up, shown
-// modally from the main window's about button; closing only hides it, so whatever the player typed stays.
+// The about window: the pack's notes in a rich-text view and a Close button. Created hidden at start-up, its view's
+// control only at the first showing; shown modally from the main window's about button; closing only hides it,
+// so whatever the player typed stays.
 #pragma once
 
 #include "app/bit_btn.h"
@@ -15,6 +16,7 @@ public:
 
 protected:
   void CreateComponents() override;
+  void CreateComponentsOnFirstShowing() override;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -2,7 +2,9 @@
 
 #include "app/error_boundary.h"
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -55,6 +57,7 @@ void TForm::Create(FormHost& host) {
 }
 
 void TForm::Show() {
+  CompleteComponents();
   if (!shownBefore_ && frame_.centred) {
     RECT outer;
     GetWindowRect(Handle(), &outer);
@@ -84,6 +87,8 @@ void TForm::Close() {
 }
 
 int TForm::ShowModal() {
+  // Before any window is disabled, so that a failure leaves the program as it was.
+  CompleteComponents();
   TForm* mainForm = host_->MainForm();
   const bool disableMain = mainForm && mainForm != this && IsWindowEnabled(mainForm->Handle());
   if (disableMain) EnableWindow(mainForm->Handle(), FALSE);
@@ -104,24 +109,40 @@ void TForm::SetCursor(TCursor cursor) {
   if (MouseIsOver(Handle())) ::SetCursor(LoadCursorW(nullptr, cursor == TCursor::HourGlass ? IDC_WAIT : IDC_ARROW));
 }
 
+void TForm::CompleteComponents() {
+  if (componentsComplete_) return;
+  std::vector<HWND> earlier;
+  for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    earlier.push_back(child);
+  CreateComponentsOnFirstShowing();
+  componentsComplete_ = true;
+  if (dpi_ == kDesignDpi) return;
+  for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (std::find(earlier.begin(), earlier.end(), child) == earlier.end()) ScaleChild(child, kDesignDpi, dpi_);
+  }
+}
+
 void TForm::ScaleLayout(int fromDpi, int toDpi) {
   if (fromDpi == toDpi) return;
   dpi_ = toDpi;
-  for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    RECT bounds;
-    GetWindowRect(child, &bounds);
-    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&bounds), 2);
-    MoveWindow(child, MulDiv(bounds.left, toDpi, fromDpi), MulDiv(bounds.top, toDpi, fromDpi),
-               MulDiv(bounds.right - bounds.left, toDpi, fromDpi), MulDiv(bounds.bottom - bounds.top, toDpi, fromDpi),
-               FALSE);
-    if (auto* control = dynamic_cast<TControl*>(Window::FromHandle(child))) control->AdjustSize();
-  }
+  for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    ScaleChild(child, fromDpi, toDpi);
   RECT client;
   GetClientRect(Handle(), &client);
   RECT outer{0, 0, MulDiv(client.right, toDpi, fromDpi), MulDiv(client.bottom, toDpi, fromDpi)};
   AdjustWindowRectEx(&outer, frame_.style, FALSE, 0);
   SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::ScaleChild(HWND child, int fromDpi, int toDpi) {
+  RECT bounds;
+  GetWindowRect(child, &bounds);
+  MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+  MoveWindow(child, MulDiv(bounds.left, toDpi, fromDpi), MulDiv(bounds.top, toDpi, fromDpi),
+             MulDiv(bounds.right - bounds.left, toDpi, fromDpi), MulDiv(bounds.bottom - bounds.top, toDpi, fromDpi),
+             FALSE);
+  if (auto* control = dynamic_cast<TControl*>(Window::FromHandle(child))) control->AdjustSize();
 }
 
 void TForm::FocusFirstControl() {

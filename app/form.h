@@ -75,6 +75,10 @@ public:
 
 protected:
   virtual void CreateComponents() {}
+  // Components whose system controls wait for the window's first showing, such as a control whose library only
+  // that showing needs. A failure leaves Show and ShowModal before anything is shown or disabled, and the next
+  // showing tries again. What it makes is scaled to the window's density like the rest.
+  virtual void CreateComponentsOnFirstShowing() {}
   // The button that Enter clicks when the focus is not on a push button.
   void SetDefaultButton(const TControl* button) { defaultButton_ = button; }
 
@@ -85,7 +89,9 @@ private:
   void OnDrawItem(const DRAWITEMSTRUCT& item);
   bool OnActivate(bool active);
   bool OnSetCursor();
+  void CompleteComponents();
   void ScaleLayout(int fromDpi, int toDpi);
+  void ScaleChild(HWND child, int fromDpi, int toDpi);
   void FocusFirstControl();
   LRESULT DefaultButtonId() const;
 
@@ -95,6 +101,7 @@ private:
   const TControl* defaultButton_ = nullptr;
   HWND savedFocus_ = nullptr;
   bool shownBefore_ = false;
+  bool componentsComplete_ = false;
   bool modal_ = false;
   int modalResult_ = mrNone;
   int dpi_ = kDesignDpi;

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/printable_name.h"
+
 class Exception : public std::runtime_error {
 public:
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
@@ -24,7 +26,8 @@ public:
   EWriteError() : EStreamError("Stream write error") {}
 };
 
-// Files that cannot be opened or created; the message names the file as the caller gave it.
+// Files that cannot be opened or created; the message names the file as the caller gave it. A created file's name
+// holds an archive entry's name, whose control characters show as "?".
 class EFOpenError : public EStreamError {
 public:
   explicit EFOpenError(const std::string& name) : EStreamError("Unable to open file \"" + name + "\"") {}
@@ -37,7 +40,7 @@ public:
       : EStreamError(Text(name) + ": " + systemText) {}
 
 private:
-  static std::string Text(const std::string& name) { return "Unable to create file \"" + name + "\""; }
+  static std::string Text(const std::string& name) { return "Unable to create file \"" + PrintableName(name) + "\""; }
 };
 
 // A value that is no value of its type, such as a DOS date that is no calendar day.

@@ -38,7 +38,18 @@ TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(na
       throw EFOpenError(name);
     }
   } else {
-    handle_.reset(open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    // Windows refuses to replace a read-only file, and here the owner's write bit says read-only, as the
+    // extraction's attributes set it. Root may open such a file for writing all the same, so an existing file
+    // is opened without truncation, refused untouched when it is read-only, and emptied only after that.
+    handle_.reset(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!handle_ && errno == EEXIST) {
+      handle_.reset(open(path.c_str(), O_RDWR | O_CLOEXEC));
+      struct stat info{};
+      if (handle_ && (fstat(handle_.Get(), &info) != 0 || (info.st_mode & S_IWUSR) == 0 ||
+                      ftruncate(handle_.Get(), 0) != 0)) {
+        handle_.reset();
+      }
+    }
     if (!handle_) throw EFCreateError(name);
   }
 }

@@ -18,6 +18,11 @@ FileHandle OpenForAttributes(const std::wstring& name) {
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
+bool IsFolder(const wchar_t* name) {
+  const DWORD attributes = GetFileAttributesW(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace
 
 void ForceDirectories(const std::string& path) {
@@ -25,19 +30,20 @@ void ForceDirectories(const std::string& path) {
   // A folder that no name the system takes can reach would serve no file: the file's creation fails anyway.
   if (wide.size() > kMaxSystemName) return;
   // The usual case, a folder that is already there, costs one call instead of one per level.
-  const DWORD existing = GetFileAttributesW(wide.c_str());
-  if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY)) return;
-  // Each level is created through the one name converted once, cut short in place at its separator, so that
-  // the program's own work grows with the name's length. Drive and server prefixes simply fail to be
-  // created, which is harmless; the "\\?\" lead of a long name is no folder and is passed over.
-  const size_t lead = LongNamePrefixLength(wide);
-  for (size_t sep = wide.find_first_of(L"\\/", lead + 1);; sep = wide.find_first_of(L"\\/", sep + 1)) {
+  if (IsFolder(wide.c_str())) return;
+  // Each level below the root is created through the one name converted once, cut short in place at its
+  // separator, so that the program's own work grows with the name's length. The walk ends at the first level
+  // that is no folder and cannot be made one: no level below it can be made either, and each further try
+  // would cost the system a lookup through every level above, which in Wine takes longer the deeper it goes.
+  const size_t root = RootLength(wide);
+  for (size_t sep = wide.find_first_of(L"\\/", root);; sep = wide.find_first_of(L"\\/", sep + 1)) {
     const size_t end = std::min(sep, wide.size());
-    if (end > lead && wide[end - 1] != L':') {
+    if (end > root && wide[end - 1] != L'\\' && wide[end - 1] != L'/') {
       const wchar_t kept = wide[end];  // the terminator itself for the whole name
       wide[end] = L'\0';
-      CreateDirectoryW(wide.c_str(), nullptr);
+      const bool folder = CreateDirectoryW(wide.c_str(), nullptr) || IsFolder(wide.c_str());
       wide[end] = kept;
+      if (!folder) return;
     }
     if (sep == std::wstring::npos) break;
   }

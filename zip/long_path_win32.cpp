@@ -25,7 +25,16 @@ std::string FixLongFilename(const std::string& name) {
   return std::string(kLongPrefix) + name;
 }
 
-size_t LongNamePrefixLength(std::wstring_view name) {
-  if (StartsWith(name, kLongUncPrefix)) return kLongUncPrefix.size();
-  return StartsWith(name, kLongPrefix) ? kLongPrefix.size() : 0;
+size_t RootLength(std::wstring_view name) {
+  const bool longUnc = StartsWith(name, kLongUncPrefix);
+  const bool prefixed = !longUnc && (StartsWith(name, kLongPrefix) || StartsWith(name, kDevicePrefix));
+  if (longUnc || (!prefixed && StartsWith(name, kNetworkPrefix))) {
+    // Neither the server nor the share is a folder that could be created.
+    const size_t serverStart = longUnc ? kLongUncPrefix.size() : kNetworkPrefix.size();
+    const size_t beforeShare = name.find_first_of(L"\\/", serverStart);
+    if (beforeShare == std::wstring_view::npos) return name.size();
+    return std::min(name.find_first_of(L"\\/", beforeShare + 1), name.size());
+  }
+  const size_t drive = prefixed ? kLongPrefix.size() : 0;  // the device prefix is as long
+  return name.size() >= drive + 2 && name[drive + 1] == L':' ? drive + 2 : drive;
 }

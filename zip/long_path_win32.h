@@ -15,6 +15,6 @@ constexpr size_t kMaxPlainName = 260;
 // "\\server\..." becomes "\\?\UNC\server\..."; any other name gets "\\?\" in front.
 std::string FixLongFilename(const std::string& name);
 
-// The length of the long-name prefix that a name begins with ("\\?\UNC\" or "\\?\"), 0 when it has none: that
-// lead names no folder.
-size_t LongNamePrefixLength(std::wstring_view name);
+// The length of the lead of a name that names no folder to create: a long-name or device prefix, then a drive
+// ("C:") or a network server and share ("\\?\UNC\server\share", "\\server\share"); 0 for a relative name.
+size_t RootLength(std::wstring_view name);

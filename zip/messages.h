@@ -1,8 +1,11 @@
-// The ZIP reader's message texts, each formatted here and nowhere else. Numbers print in full decimal.
+// The ZIP reader's message texts, each formatted here and nowhere else. Numbers print in full decimal; entry
+// names print with their control characters shown as "?".
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "base/printable_name.h"
 
 namespace zip_messages {
 
@@ -19,16 +22,17 @@ inline std::string TooManyEntries(uint64_t count) {
          std::to_string(INT32_MAX) + ".";
 }
 inline std::string EncryptionUnsupported(const std::string& name) {
-  return "Cannot unzip item \"" + name + "\" : encryption is not supported.";
+  return "Cannot unzip item \"" + PrintableName(name) + "\" : encryption is not supported.";
 }
 inline std::string PatchSetsUnsupported(const std::string& name) {
-  return "Cannot unzip item \"" + name + "\" : Patch sets are not supported.";
+  return "Cannot unzip item \"" + PrintableName(name) + "\" : Patch sets are not supported.";
 }
 inline std::string UnsafeFileName(const std::string& name) {
-  return "Cannot unzip item \"" + name + "\" : unsafe file name.";
+  return "Cannot unzip item \"" + PrintableName(name) + "\" : unsafe file name.";
 }
 inline std::string OverlappingEntry(const std::string& name) {
-  return "Cannot unzip item \"" + name + "\" : its data overlaps another entry or the central directory.";
+  return "Cannot unzip item \"" + PrintableName(name) +
+         "\" : its data overlaps another entry or the central directory.";
 }
 inline std::string UnsupportedCompression(uint16_t method) {
   return "Unsupported compression format " + std::to_string(method);
@@ -42,7 +46,7 @@ inline std::string InvalidTime(int hour, int minute, int second) {
          ".0 is not a valid time specification";
 }
 inline std::string InvalidCrc(const std::string& name) {
-  return "Invalid CRC checksum while unzipping " + name + ".";
+  return "Invalid CRC checksum while unzipping " + PrintableName(name) + ".";
 }
 
 }  // namespace zip_messages

@@ -64,12 +64,14 @@ protected:
 
   // Reads the entry's local header over its directory fields and yields the compression method.
   uint16_t ReadZipHeader(TFullZipFileEntry& entry);
-  // Refuses the entry when [start, end) of the archive was already used in this run; otherwise records it.
-  void ClaimRegion(const TFullZipFileEntry& entry, uint64_t start, uint64_t end);
+  // Refuses the entry, by the name its directory header gives, when [start, end) of the archive was already used
+  // in this run; otherwise records it.
+  void ClaimRegion(const std::string& directoryName, uint64_t start, uint64_t end);
   void ReadLocalExtraField(TFullZipFileEntry& entry, const std::string& name, const std::string& extra);
   std::string GetOutputFileName(const TFullZipFileEntry& entry) const;
   std::unique_ptr<TFileStream> OpenOutput(const std::string& outputName, const TFullZipFileEntry& entry);
-  void DoUnzip(TFullZipFileEntry& entry, uint16_t method, TStream& output);
+  // `directoryName` names the entry if its decoded data turns out to overlap bytes already used.
+  void DoUnzip(TFullZipFileEntry& entry, uint16_t method, TStream& output, const std::string& directoryName);
   // The bytes of a stored entry's data, by its local header (the directory's when a data descriptor follows).
   uint64_t StoredSize(const TFullZipFileEntry& entry) const;
   void CopyStored(TFullZipFileEntry& entry, TStream& output);

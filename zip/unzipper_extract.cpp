@@ -49,9 +49,12 @@ void TUnZipper::UnZipAllFiles() {
 }
 
 void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
+  // The overlap refusal names the entry as the directory does: a local header read at an offset that points into
+  // other records gives whatever bytes lie there as its name.
+  const std::string directoryName = entry.GetArchiveFileName();
   const uint16_t method = ReadZipHeader(entry);
   const auto dataStart = static_cast<uint64_t>(Archive().Position());
-  ClaimRegion(entry, static_cast<uint64_t>(entry.LocalHeaderOffset), dataStart);
+  ClaimRegion(directoryName, static_cast<uint64_t>(entry.LocalHeaderOffset), dataStart);
   if (entry.GeneralFlags & zip_flags::kEncrypted) {
     throw EZipError(zip_messages::EncryptionUnsupported(entry.GetArchiveFileName()));
   }
@@ -71,11 +74,11 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
     // data said to run past the archive's end is left to fail with the read error when the copy gets there.
     if (method == zip_methods::kStored) {
       const uint64_t dataEnd = SaturatingEnd(dataStart, StoredSize(entry));
-      if (dataEnd <= static_cast<uint64_t>(Archive().Size())) ClaimRegion(entry, dataStart, dataEnd);
+      if (dataEnd <= static_cast<uint64_t>(Archive().Size())) ClaimRegion(directoryName, dataStart, dataEnd);
     }
     std::unique_ptr<TFileStream> output = OpenOutput(outputName, entry);
     try {
-      DoUnzip(entry, method, *output);
+      DoUnzip(entry, method, *output, directoryName);
     } catch (...) {
       // The failing entry leaves no half-written file.
       CloseOutput(entry, output);
@@ -122,8 +125,8 @@ void TUnZipper::ReadLocalExtraField(TFullZipFileEntry& entry, const std::string&
   });
 }
 
-void TUnZipper::ClaimRegion(const TFullZipFileEntry& entry, uint64_t start, uint64_t end) {
-  if (usedRegions_.Overlaps(start, end)) throw EZipError(zip_messages::OverlappingEntry(entry.GetArchiveFileName()));
+void TUnZipper::ClaimRegion(const std::string& directoryName, uint64_t start, uint64_t end) {
+  if (usedRegions_.Overlaps(start, end)) throw EZipError(zip_messages::OverlappingEntry(directoryName));
   usedRegions_.Add(start, end);
 }
 
@@ -140,7 +143,8 @@ std::unique_ptr<TFileStream> TUnZipper::OpenOutput(const std::string& outputName
   return std::make_unique<TFileStream>(outputName, TFileMode::Create);
 }
 
-void TUnZipper::DoUnzip(TFullZipFileEntry& entry, uint16_t method, TStream& output) {
+void TUnZipper::DoUnzip(TFullZipFileEntry& entry, uint16_t method, TStream& output,
+                        const std::string& directoryName) {
   if (method == zip_methods::kStored) {
     CopyStored(entry, output);
     return;
@@ -152,7 +156,7 @@ void TUnZipper::DoUnzip(TFullZipFileEntry& entry, uint16_t method, TStream& outp
   const auto dataStart = static_cast<uint64_t>(Archive().Position());
   TDeCompressor& decoder = CreateDecompressor(entry, method, Archive(), output);
   decoder.Decompress();
-  ClaimRegion(entry, dataStart, SaturatingEnd(dataStart, decoder.InputUsed));
+  ClaimRegion(directoryName, dataStart, SaturatingEnd(dataStart, decoder.InputUsed));
   if (decoder.CrcValue != entry.Crc32) throw EZipError(zip_messages::InvalidCrc(entry.GetArchiveFileName()));
 }
 

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -145,16 +146,16 @@ TEST(ZipExtract, RefusesUnsafeNamesBeforeWritingAnything) {
       {"C:\\evil.txt", "C:/evil.txt"},
       {".../evil.txt", ".../evil.txt"},
       {"a/.. /evil.txt", "a/.. /evil.txt"},
-      {std::string("ok\0/../../evil.txt", 18), std::string("ok\0/../../evil.txt", 18)},
+      // Control characters show as "?": a NUL would cut the message short, line breaks would forge lines.
+      {std::string("ok\0../../evil.txt", 17), "ok?../../evil.txt"},
+      {"../\x1b[2J\r\nevil.txt", "../?[2J??evil.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shownAs);
     ScratchFolder dir;
     fs::create_directories(dir.Path() / "out" / "a");
     const Archive archive = Build({Stored("before.txt", "ok"), Stored(c.name, "evil"), Stored("after.txt", "x")});
-    // A message is C text: a NUL byte in a name ends it there.
-    const std::string message = "Cannot unzip item \"" + c.shownAs + "\" : unsafe file name.";
-    EXPECT_EQ(Extract(dir, archive.bytes), message.c_str());
+    EXPECT_EQ(Extract(dir, archive.bytes), "Cannot unzip item \"" + c.shownAs + "\" : unsafe file name.");
     EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
     EXPECT_FALSE(Extracted(dir, "after.txt"));
     EXPECT_FALSE(fs::exists(dir.Path() / "evil.txt"));
@@ -213,15 +214,49 @@ TEST(ZipExtract, DuplicateNamesReplaceTheEarlierFile) {
   EXPECT_EQ(ExtractedContent(dir, "same.txt"), "second");
 }
 
-TEST(ZipExtract, FileWhereAFolderEntryIsNeededFailsToCreate) {
+// A target that cannot be made ends the run with the create error naming it; a file that stood there stays.
+TEST(ZipExtract, TargetsThatCannotBeMadeFailToCreate) {
   // A Unix entry named like a folder whose mode says "no folder" is written as a file, which cannot be.
   Entry notAFolder = Stored("dir2/", "");
   notAFolder.versionMadeBy = 0x0314;
   notAFolder.externalAttributes = 0x01ED0000u;
-  ScratchFolder dir;
-  EXPECT_EQ(Extract(dir, Build({Stored("file1", "x"), notAFolder}).bytes),
-            "Unable to create file \"" + (dir / "out") + "\\dir2\\\"");
-  EXPECT_EQ(ExtractedContent(dir, "file1"), "x");
+  // Deeper than the file system goes, though within the longest name that Windows takes.
+  std::string deep;
+  for (int level = 0; level < 16000; ++level) deep += "a/";
+  deep += "f.txt";
+  std::string deepOutput = deep;
+  std::replace(deepOutput.begin(), deepOutput.end(), '/', '\\');
+
+  struct Case {
+    const char* fault;
+    Entry entry;
+    std::string outputName;  // below the output folder, as the message gives it
+    bool readOnlyFileThere;  // holding "old"
+  };
+  const std::vector<Case> cases = {
+      {"a folder entry whose mode is no folder's", notAFolder, "dir2\\", false},
+      // The tests run as root, whom the system would let write.
+      {"a read-only file", Stored("locked.txt", "new"), "locked.txt", true},
+      {"a name of 16,000 folders", Stored(deep, "deep"), deepOutput, false},
+  };
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    ScratchFolder dir;
+    const fs::path target = dir.Path() / "out" / c.outputName;
+    if (c.readOnlyFileThere) {
+      fs::create_directory(dir.Path() / "out");
+      WriteWholeFile(target, "old");
+      fs::permissions(target, readOnly);
+    }
+    EXPECT_EQ(Extract(dir, Build({Stored("first.txt", "1"), c.entry}).bytes),
+              "Unable to create file \"" + (dir / "out") + "\\" + c.outputName + "\"");
+    EXPECT_EQ(ExtractedContent(dir, "first.txt"), "1");
+    if (c.readOnlyFileThere) {
+      EXPECT_EQ(ReadWholeFile(target), "old");
+      EXPECT_EQ(fs::status(target).permissions(), readOnly);
+    }
+  }
 }
 
 TEST(ZipExtract, UnixModeToFatAttributes) {

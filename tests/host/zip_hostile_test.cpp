@@ -139,7 +139,7 @@ TEST(ZipHostile, EntriesSharingBytesAreRefused) {
     const char* shape;
     std::string archive;
     std::string extracted;  // the entry that stays
-    std::string refused;    // the local name the error gives
+    std::string refused;    // the directory's name, which the error gives
   };
   const std::vector<Case> cases = {
       {"nested, outermost first", nested.bytes, "q000", "q001"},
@@ -147,6 +147,8 @@ TEST(ZipHostile, EntriesSharingBytesAreRefused) {
       {"one local header for 300 entries", shared.bytes, "shared.bin", "shared.bin"},
       {"quoting entry decoded first", quotingFirst.bytes, "quoting.txt", "inner.txt"},
       {"quoting entry decoded last", quotingLast.bytes, "inner.txt", "quoting.txt"},
+      // The local header read there is a central header's bytes: the directory's name is the entry's.
+      {"an entry pointed into the central directory", intoDirectory.bytes, "before.txt", "dir.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shape);
@@ -157,12 +159,6 @@ TEST(ZipHostile, EntriesSharingBytesAreRefused) {
       EXPECT_FALSE(Extracted(dir, c.refused));
     }
   }
-  ScratchFolder dir;
-  const std::string intoDirectoryError = Extract(dir, intoDirectory.bytes);
-  // The local header read there is a central header's bytes, so the name it gives is not "dir.txt".
-  EXPECT_NE(intoDirectoryError.find("its data overlaps another entry or the central directory."), std::string::npos)
-      << intoDirectoryError;
-  EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
 }
 
 TEST(ZipHostile, HonestArchiveWithTheDirectoryOutOfFileOrderExtracts) {

@@ -1,5 +1,5 @@
-// The about window's view after its first showing, looked at from inside: the rich edit holds the document's
-// text, its fonts and its seven pictures at their display sizes.
+// The about window's view after its first showing, looked at from inside: the rich edit, made by that showing,
+// holds the document's text, its fonts and its seven pictures at their display sizes.
 #include "app/about_form.h"
 #include "app/application.h"
 #include "app/com_init.h"
@@ -22,9 +22,9 @@ protected:
     Application.Initialize();
     form = new TDUvavarorForm;
     form->Create(Application);
-    view = form->RichMemo1.Handle();
-    textBeforeShowing = Text();
+    viewBeforeShowing = form->RichMemo1.Handle();
     form->Show();
+    view = form->RichMemo1.Handle();
   }
   static void TearDownTestSuite() { delete form; }
 
@@ -51,17 +51,18 @@ protected:
 
   static ComInitialization com;
   static TDUvavarorForm* form;
+  static HWND viewBeforeShowing;
   static HWND view;
-  static std::wstring textBeforeShowing;
 };
 
 ComInitialization AboutViewTest::com;
 TDUvavarorForm* AboutViewTest::form = nullptr;
+HWND AboutViewTest::viewBeforeShowing = nullptr;
 HWND AboutViewTest::view = nullptr;
-std::wstring AboutViewTest::textBeforeShowing;
 
-TEST_F(AboutViewTest, DocumentLoadsAtTheFirstShowing) {
-  EXPECT_EQ(textBeforeShowing, L"");
+TEST_F(AboutViewTest, ViewAndDocumentComeWithTheFirstShowing) {
+  EXPECT_EQ(viewBeforeShowing, nullptr);
+  ASSERT_NE(view, nullptr);
   EXPECT_EQ(Text().rfind(L"AVAILABLE LEAGUES:", 0), 0u);
 }
 

@@ -1,5 +1,6 @@
-// The about window as a player meets it, driven from a second process: hidden at start-up, opened modally by the
-// gradient button, closed by its button and by the title bar, reopened with what was typed.
+// The about window as a player meets it, driven from a second process: hidden at start-up, its view made at the
+// first showing, opened modally by the gradient button, closed by its button and by the title bar, reopened with
+// what was typed; and without the rich edit library, the program going on without it.
 #include "app_driver.h"
 
 #include "app/control_ids.h"
@@ -45,11 +46,15 @@ protected:
   }
 
   // A click of the gradient button as the mouse makes it; posted, so the driver never waits on the modal run.
-  void Open() {
+  void ClickGradientButton() {
     const HWND button = GetDlgItem(main, kGradientButton);
     PostMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
     PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
     PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  }
+
+  void Open() {
+    ClickGradientButton();
     ASSERT_TRUE(WaitUntil([this] { return IsWindowVisible(about) != FALSE; })) << "the about window did not open";
     Settle();
   }
@@ -68,7 +73,7 @@ protected:
   HWND about = nullptr;
 };
 
-TEST_F(AboutWindowTest, BuiltHiddenWithItsFrameAndControls) {
+TEST_F(AboutWindowTest, BuiltHiddenWithItsFrameAndButton) {
   EXPECT_FALSE(IsWindowVisible(about));
   EXPECT_EQ(TextOf(about), L"About Addons");
   const LONG style = GetWindowLongW(about, GWL_STYLE);
@@ -83,6 +88,22 @@ TEST_F(AboutWindowTest, BuiltHiddenWithItsFrameAndControls) {
   EXPECT_EQ(client.right, 1096);
   EXPECT_EQ(client.bottom, 536);
 
+  const HWND button = GetDlgItem(about, kCloseButton);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(ClassOf(button), L"Button");
+  EXPECT_EQ(TextOf(button), L"&Close");
+  const RECT buttonBounds = BoundsOf(button);
+  EXPECT_EQ(buttonBounds.left, 480);
+  EXPECT_EQ(buttonBounds.top, 488);
+  EXPECT_EQ(buttonBounds.right, 480 + 75);
+  EXPECT_EQ(buttonBounds.bottom, 488 + 30);
+  EXPECT_NE(GetWindowLongW(button, GWL_STYLE) & WS_TABSTOP, 0);
+  EXPECT_EQ(GetWindow(about, GW_CHILD), button) << "the view's control waits for the first showing";
+  EXPECT_EQ(GetWindow(button, GW_HWNDNEXT), nullptr);
+}
+
+TEST_F(AboutWindowTest, FirstShowingMakesTheViewFirstInTabOrder) {
+  Open();
   const HWND view = View();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(lstrcmpiW(ClassOf(view).c_str(), L"RICHEDIT50W"), 0) << "msftedit's rich edit";
@@ -94,25 +115,15 @@ TEST_F(AboutWindowTest, BuiltHiddenWithItsFrameAndControls) {
   const LONG viewStyle = GetWindowLongW(view, GWL_STYLE);
   EXPECT_EQ(viewStyle & (ES_MULTILINE | ES_NOHIDESEL | WS_TABSTOP | WS_VISIBLE),
             ES_MULTILINE | ES_NOHIDESEL | WS_TABSTOP | WS_VISIBLE);
-  EXPECT_EQ(viewStyle & WS_VSCROLL, 0) << "no scroll bar while the view is empty";
   EXPECT_EQ(viewStyle & (ES_READONLY | WS_HSCROLL | ES_AUTOHSCROLL | ES_DISABLENOSCROLL), 0)
       << "editable, wrapping, scroll bar only when needed";
   EXPECT_GE(SendMessageW(view, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE) << "no length limit";
   EXPECT_EQ(SendMessageW(view, EM_GETAUTOURLDETECT, 0, 0), 0) << "addresses are not links";
   EXPECT_EQ(SendMessageW(view, EM_GETEVENTMASK, 0, 0) & ENM_LINK, 0);
-  EXPECT_EQ(ViewText(view), L"") << "the document loads at the first showing";
 
-  const HWND button = GetDlgItem(about, kCloseButton);
-  ASSERT_NE(button, nullptr);
-  EXPECT_EQ(ClassOf(button), L"Button");
-  EXPECT_EQ(TextOf(button), L"&Close");
-  const RECT buttonBounds = BoundsOf(button);
-  EXPECT_EQ(buttonBounds.left, 480);
-  EXPECT_EQ(buttonBounds.top, 488);
-  EXPECT_EQ(buttonBounds.right, 480 + 75);
-  EXPECT_EQ(buttonBounds.bottom, 488 + 30);
-  EXPECT_NE(GetWindowLongW(button, GWL_STYLE) & WS_TABSTOP, 0);
-  EXPECT_EQ(GetWindow(button, GW_HWNDNEXT), nullptr) << "no control beyond the two";
+  EXPECT_EQ(GetWindow(about, GW_CHILD), view) << "the view comes first in tab order";
+  EXPECT_EQ(GetWindow(view, GW_HWNDNEXT), GetDlgItem(about, kCloseButton));
+  EXPECT_EQ(GetWindow(GetDlgItem(about, kCloseButton), GW_HWNDNEXT), nullptr) << "no control beyond the two";
 }
 
 TEST_F(AboutWindowTest, GradientButtonOpensItModallyWithTheDocument) {
@@ -206,6 +217,31 @@ TEST_F(AboutWindowTest, ResizingLeavesTheControlsWhereTheyAre) {
     EXPECT_TRUE(EqualRect(&view, &viewNow));
     EXPECT_TRUE(EqualRect(&button, &buttonNow));
   }
+}
+
+// Run on its own, with Wine told not to load the rich edit library (see CMakeLists.txt): only the about window is
+// lost. The main window comes up without an error box and works; the about button shows the error box naming the
+// library, each time it is clicked, and OK lets the program go on.
+class AboutWithoutRichEditTest : public AboutWindowTest {};
+
+TEST_F(AboutWithoutRichEditTest, MainWindowWorksAndTheAboutButtonReportsTheLibrary) {
+  EXPECT_FALSE(app.ShowsWindow(L"#32770", 0)) << "an error box at start-up";
+  for (const char* click : {"first click", "second click"}) {
+    SCOPED_TRACE(click);
+    ClickGradientButton();
+    const HWND box = app.WaitForWindow(L"#32770");
+    ASSERT_NE(box, nullptr) << "no error box";
+    EXPECT_EQ(TextOf(GetDlgItem(box, error_box_ids::kText)),
+              L"Unable to load the rich edit library msftedit.dll.\r\n\r\n"
+              L"Press OK to ignore and risk data corruption.\r\nPress Abort to kill the program.");
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitUntil([box] { return !IsWindow(box); })) << "the error box stayed";
+    EXPECT_TRUE(WaitUntil([this] { return IsWindowEnabled(main) != FALSE; })) << "the main window stayed disabled";
+    EXPECT_FALSE(IsWindowVisible(about));
+    EXPECT_EQ(app.WaitForExit(0), -1) << "the program ended";
+  }
+  PostMessageW(GetDlgItem(main, form1_ids::kBitBtn2), BM_CLICK, 0, 0);
+  EXPECT_EQ(app.WaitForExit(), 0) << "the Close button ends the program as usual";
 }
 
 }  // namespace

@@ -107,9 +107,17 @@ class PackSetting(unittest.TestCase):
         not_zip = os.path.join(PACKS, 'notes.zip')
         with open(not_zip, 'w') as f:
             f.write('not an archive\n' * 10)
+        # zipfile cuts a name at a NUL byte, so the name is written with a stand-in that is then replaced.
+        nul_name = write_pack('nul.zip', GOOD_ENTRIES + [('ok#../../x.txt', b'x', zipfile.ZIP_STORED)])
+        with open(nul_name, 'r+b') as f:
+            data = f.read().replace(b'ok#../../x.txt', b'ok\0../../x.txt')
+            f.seek(0)
+            f.write(data)
         cases = [
             ('unsafe name', write_pack('unsafe.zip', GOOD_ENTRIES + [('../escape.txt', b'x', zipfile.ZIP_STORED)]),
              ['{archive}: entry "../escape.txt": Cannot unzip item "../escape.txt" : unsafe file name.']),
+            ('NUL in a name', nul_name,
+             ['{archive}: entry "ok?../../x.txt": Cannot unzip item "ok?../../x.txt" : unsafe file name.']),
             ('script in a folder only', write_pack('noscript.zip', GOOD_ENTRIES[1:] + [
                 ('data/' + SCRIPT, b'@echo off\r\n', zipfile.ZIP_DEFLATED)]),
              ['{archive}: the install script ".Install_Veda.bat" is not a file at the archive\'s root']),

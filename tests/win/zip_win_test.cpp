@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,26 @@ TEST(ZipWin32, LongPathRule) {
       {server, "\\\\?\\UNC\\" + server.substr(2)},
   };
   for (const Case& c : cases) EXPECT_EQ(FixLongFilename(c.name), c.fixed) << c.name.size();
+}
+
+// Folders are made from below the root on: a drive, or a network server and share, is no folder to make, and
+// stopping there would leave a network game folder without its entries' folders.
+TEST(ZipWin32, FolderWalkStartsBelowTheRoot) {
+  struct Case {
+    std::wstring name, root;
+  };
+  const std::vector<Case> cases = {
+      {L"C:\\Games\\NHL", L"C:"},
+      {L"\\\\?\\C:\\Games", L"\\\\?\\C:"},
+      {L"\\\\.\\C:\\Games", L"\\\\.\\C:"},
+      {L"\\\\server\\share\\Games", L"\\\\server\\share"},
+      {L"\\\\?\\UNC\\server\\share\\Games", L"\\\\?\\UNC\\server\\share"},
+      {L"\\\\server\\share", L"\\\\server\\share"},
+      {L"\\\\server", L"\\\\server"},
+      {L"\\Games", L""},
+      {L"Games\\NHL", L""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.name.substr(0, RootLength(c.name)), c.root) << Utf16ToUtf8(c.name);
 }
 
 TEST(ZipWin32, FileStreamReadsWritesAndSharesAsItShould) {
@@ -91,15 +112,55 @@ TEST(ZipWin32, ExtractsBelowPathsLongerThanMaxPath) {
   EXPECT_EQ(Attributes(onDisk), DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE});
 }
 
-TEST(ZipWin32, ReadOnlyTargetFailsToCreate) {
-  ScratchFolder dir;
-  CreateDirectoryW(Wide(dir / "out").c_str(), nullptr);
-  WriteWholeFile(dir.Path() / "out" / "locked.txt", "old");
-  SetFileAttributesW(Wide(dir / "out\\locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
-  EXPECT_EQ(Extract(dir, Build({Stored("first.txt", "1"), Stored("locked.txt", "new")}).bytes),
-            "Unable to create file \"" + (dir / "out\\locked.txt") + "\"");
-  EXPECT_EQ(ExtractedContent(dir, "locked.txt"), "old");
-  EXPECT_EQ(ExtractedContent(dir, "first.txt"), "1");
+// The long form of a name below the output folder, for names too long for the plain one.
+std::wstring BelowOutput(const ScratchFolder& dir, std::string name) {
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return Wide(dir / "out\\" + name);
+}
+
+// A target that cannot be made ends the run with the create error naming it; what stood there stays.
+TEST(ZipWin32, TargetsThatCannotBeMadeFailToCreate) {
+  // A name of 16,000 folders fits the longest name that Windows takes. Its 300th level is a file that the entry
+  // before it left: the walk stops there, and the file's creation fails at once. Walking on, each of the 15,700
+  // levels below would cost Wine a lookup through the 300 above, a minute in all; where the file system's own
+  // path limit stops the walk, two thousand levels down, the tries go on for well over a quarter of an hour.
+  std::string fileInTheWay = "a";
+  for (int level = 1; level < 300; ++level) fileInTheWay += "/a";
+  std::string deep = fileInTheWay;
+  for (int level = 300; level < 16000; ++level) deep += "/a";
+  deep += "/f.txt";
+  std::string deepShown = deep;
+  std::replace(deepShown.begin(), deepShown.end(), '/', '\\');
+
+  struct Case {
+    const char* fault;
+    std::vector<Entry> entries;  // the last one fails
+    std::string shownName;       // its output name below the output folder, as the message shows it
+    std::string readOnlyFile;    // made before the run, holding "old"; "" for none
+    std::string kept;            // a file that stays with its content
+    std::string keptContent;
+  };
+  const std::vector<Case> cases = {
+      {"a read-only file", {Stored("first.txt", "1"), Stored("locked.txt", "new")}, "locked.txt", "locked.txt",
+       "locked.txt", "old"},
+      {"a file where a folder of 16,000 levels is needed", {Stored(fileInTheWay, "in the way"), Stored(deep, "deep")},
+       deepShown, "", fileInTheWay, "in the way"},
+      // Windows takes no control character in a name; the message shows it as "?".
+      {"a control character", {Stored("first.txt", "1"), Stored("a\x01\x1b[2J.txt", "x")}, "a??[2J.txt", "",
+       "first.txt", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    ScratchFolder dir;
+    if (!c.readOnlyFile.empty()) {
+      CreateDirectoryW(Wide(dir / "out").c_str(), nullptr);
+      WriteWholeFile(dir.Path() / "out" / c.readOnlyFile, "old");
+      SetFileAttributesW(BelowOutput(dir, c.readOnlyFile).c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    EXPECT_EQ(Extract(dir, Build(c.entries).bytes),
+              "Unable to create file \"" + (dir / "out\\") + c.shownName + "\"");
+    EXPECT_EQ(ReadWholeFile(BelowOutput(dir, c.kept)), c.keptContent);
+  }
 }
 
 // A second install over the first one meets the hidden and system files that the first one made (a Unix dot

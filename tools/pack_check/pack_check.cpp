@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/printable_name.h"
 #include "install/install_script.h"
 #include "zip/unzipper.h"
 
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
     if (zip.CurrentEntry().empty()) {
       std::fprintf(stderr, "%s: %s\n", archive.c_str(), error.what());
     } else {
-      std::fprintf(stderr, "%s: entry \"%s\": %s\n", archive.c_str(), zip.CurrentEntry().c_str(), error.what());
+      std::fprintf(stderr, "%s: entry \"%s\": %s\n", archive.c_str(), PrintableName(zip.CurrentEntry()).c_str(),
+                   error.what());
     }
     return 1;
   }
