@@ -1,6 +1,6 @@
 #include "app/rich_memo.h"
 
-#include "app/messages.h"
+#include "gui/messages.h"
 #include "app/rtf_pictures.h"
 #include "app/wic_image.h"
 
@@ -20,7 +20,7 @@ constexpr LPARAM kNoTextLimit = 0x7FFFFFFE;
 // may exist until the very last moment. It comes from the system folder only, never from the program's own.
 void LoadRichEditLibrary() {
   static const HMODULE library = LoadLibraryExW(L"msftedit.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!library) throw Exception(app_messages::RichEditNotLoaded());
+  if (!library) throw Exception(gui_messages::RichEditNotLoaded());
 }
 
 // Wine's rich edit draws no PNG pictures (see app/rtf_pictures.h); Windows' own draws them as stored.
@@ -98,5 +98,5 @@ void TRichMemo::LoadRtf(std::string_view rtf) {
   StreamSource source{rtf};
   EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadRtf};
   SendMessageW(Handle(), EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-  if (stream.dwError != 0) throw Exception(app_messages::RichTextNotLoaded(stream.dwError));
+  if (stream.dwError != 0) throw Exception(gui_messages::RichTextNotLoaded(stream.dwError));
 }

@@ -1,6 +1,6 @@
 #include "app/rtf_pictures.h"
 
-#include "app/messages.h"
+#include "gui/messages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -90,19 +90,19 @@ PictureGroup ReadPictureGroup(std::string_view rtf, Scanner& scanner) {
     if (token.kind == Token::Text && depth == 1) {
       const char c = rtf[token.begin];
       if (IsSpace(c)) continue;
-      if (HexValue(c) < 0) throw ERtfPictureError(app_messages::PictureHoldsNoHexDigit());
+      if (HexValue(c) < 0) throw ERtfPictureError(gui_messages::PictureHoldsNoHexDigit());
       if (group.dataBegin == npos) group.dataBegin = token.begin;
       continue;
     }
     // The hex data is the group's last part: nothing else of the group may follow it.
     if (group.dataBegin != npos)
-      throw ERtfPictureError(app_messages::PictureDataNotLast());
+      throw ERtfPictureError(gui_messages::PictureDataNotLast());
     if (token.kind == Token::Open) ++depth;
     if (token.kind != Token::Word || depth != 1) continue;
     if (token.name == "pngblip") group.blipBegin = token.begin + 1;
     if (token.name == "bin") group.binary = true;
   }
-  throw ERtfPictureError(app_messages::PictureGroupNotEnded());
+  throw ERtfPictureError(gui_messages::PictureGroupNotEnded());
 }
 
 std::vector<unsigned char> HexBytes(std::string_view hex) {
@@ -118,7 +118,7 @@ std::vector<unsigned char> HexBytes(std::string_view hex) {
       high = -1;
     }
   }
-  if (high >= 0) throw ERtfPictureError(app_messages::PictureOddHexDigits());
+  if (high >= 0) throw ERtfPictureError(gui_messages::PictureOddHexDigits());
   return bytes;
 }
 
@@ -146,9 +146,9 @@ std::vector<unsigned char> WineBitmap(const DecodedPicture& picture) {
   constexpr uint64_t kLargest = std::numeric_limits<int32_t>::max();
   const uint64_t stride = (width * 3 + 3) / 4 * 4;
   if (width > kLargest || height > kLargest || stride * height > kLargest)
-    throw ERtfPictureError(app_messages::PictureTooLarge(width, height));
+    throw ERtfPictureError(gui_messages::PictureTooLarge(width, height));
   if (width == 0 || height == 0 || picture.pixels.size() != width * height * 4)
-    throw ERtfPictureError(app_messages::PicturePixelsMismatch(width, height));
+    throw ERtfPictureError(gui_messages::PicturePixelsMismatch(width, height));
   constexpr uint32_t kHeaderSize = 40;
   constexpr uint32_t kWineLead = 4;
   constexpr uint32_t kPixelsPerMetre = 3780;  // 96 dots per inch

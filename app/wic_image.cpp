@@ -1,6 +1,6 @@
 #include "app/wic_image.h"
 
-#include "app/messages.h"
+#include "gui/messages.h"
 #include "base/errors.h"
 #include "base/handles.h"
 
@@ -17,7 +17,7 @@ constexpr auto kHighQualityCubic = static_cast<WICBitmapInterpolationMode>(4);
 
 void Check(HRESULT result, const char* step) {
   if (SUCCEEDED(result)) return;
-  throw Exception(app_messages::PictureNotDecoded(step, static_cast<std::uint32_t>(result)));
+  throw Exception(gui_messages::PictureNotDecoded(step, static_cast<std::uint32_t>(result)));
 }
 
 struct Size {
@@ -86,7 +86,7 @@ Bitmap PictureBitmap(const Picture& picture) {
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap) throw Exception(app_messages::BitmapNotCreated(picture.width, picture.height));
+  if (!bitmap) throw Exception(gui_messages::BitmapNotCreated(picture.width, picture.height));
   std::memcpy(bits, picture.pixels.data(), picture.pixels.size());
   GdiFlush();
   return bitmap;

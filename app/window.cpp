@@ -1,7 +1,7 @@
 #include "app/window.h"
 
 #include "app/error_boundary.h"
-#include "app/messages.h"
+#include "gui/messages.h"
 #include "base/errors.h"
 #include "base/utf16.h"
 
@@ -46,7 +46,7 @@ void Window::RegisterWindowClass(const wchar_t* className, UINT classStyle, HBRU
   windowClass.hbrBackground = background;
   windowClass.lpszClassName = className;
   if (!RegisterClassExW(&windowClass))
-    throw Exception(app_messages::WindowClassNotRegistered(Utf16ToUtf8(className)));
+    throw Exception(gui_messages::WindowClassNotRegistered(Utf16ToUtf8(className)));
 }
 
 void Window::CreateHandle(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style,
@@ -55,7 +55,7 @@ void Window::CreateHandle(DWORD exStyle, const wchar_t* className, const std::st
                                       bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                       GetModuleHandleW(nullptr), this);
-  if (!handle) throw Exception(app_messages::WindowNotCreated(Utf16ToUtf8(className)));
+  if (!handle) throw Exception(gui_messages::WindowNotCreated(Utf16ToUtf8(className)));
   // A system class never sees our WM_NCCREATE; its window gets the tie here.
   handle_ = handle;
   SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
