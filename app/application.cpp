@@ -1,9 +1,9 @@
 #include "app/application.h"
 
-#include "app/error_boundary.h"
 #include "app/error_box.h"
 #include "app/error_text.h"
 #include "base/utf16.h"
+#include "gui/error_boundary.h"
 
 TApplication Application;
 

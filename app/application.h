@@ -2,7 +2,7 @@
 // error box that every failure ends in.
 #pragma once
 
-#include "app/form.h"
+#include "gui/form.h"
 
 #include <windows.h>
 

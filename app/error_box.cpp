@@ -1,11 +1,11 @@
 #include "app/error_box.h"
 
 #include "app/control_ids.h"
-#include "app/dialog_template.h"
-#include "app/error_boundary.h"
-#include "app/gdi.h"
 #include "app/messages.h"
 #include "base/utf16.h"
+#include "gui/dialog_template.h"
+#include "gui/error_boundary.h"
+#include "gui/gdi.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/application.h"
-#include "app/com_init.h"
+#include "gui/com_init.h"
 
 #include <exception>
 

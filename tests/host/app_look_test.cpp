@@ -1,6 +1,6 @@
 // The pure rules of the application's look: the error box's text and the gradient button's face and shadow.
-#include "app/bc_button_look.h"
 #include "app/error_text.h"
+#include "gui/bc_button_look.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // text, its fonts and its seven pictures at their display sizes.
 #include "app/about_form.h"
 #include "app/application.h"
-#include "app/com_init.h"
 #include "base/handles.h"
 #include "base/utf16.h"
+#include "gui/com_init.h"
 
 #include <gtest/gtest.h>
 

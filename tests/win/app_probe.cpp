@@ -2,10 +2,10 @@
 // error box and exit code. Without an argument it is the program with OK's click failing, which shows that a
 // key press reached OK.
 #include "app/application.h"
-#include "app/error_boundary.h"
 #include "app/form1.h"
 #include "app/startup.h"
 #include "base/errors.h"
+#include "gui/error_boundary.h"
 
 #include <string>
 

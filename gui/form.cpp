@@ -1,6 +1,6 @@
-#include "app/form.h"
+#include "gui/form.h"
 
-#include "app/error_boundary.h"
+#include "gui/error_boundary.h"
 
 #include <exception>
 

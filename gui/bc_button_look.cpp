@@ -1,4 +1,4 @@
-#include "app/bc_button_look.h"
+#include "gui/bc_button_look.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "app/painted_button.h"
+#include "gui/painted_button.h"
 
-#include "app/gdi.h"
+#include "gui/gdi.h"
 
 #include <windowsx.h>
 

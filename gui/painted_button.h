@@ -3,7 +3,7 @@
 // mouse while no button is held; the speed button only cares where the mouse is while it is held.
 #pragma once
 
-#include "app/control.h"
+#include "gui/control.h"
 
 class PaintedButton : public TControl {
 public:

@@ -3,7 +3,7 @@
 // depend on the form's.
 #pragma once
 
-#include "app/window.h"
+#include "gui/window.h"
 
 #include <windows.h>
 

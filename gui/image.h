@@ -1,8 +1,8 @@
 // A picture box: an encoded picture from the resources, stretched to fill the box with smoothing.
 #pragma once
 
-#include "app/control.h"
-#include "app/gdi.h"
+#include "gui/control.h"
+#include "gui/gdi.h"
 
 class TImage : public TControl {
 public:

@@ -1,9 +1,9 @@
 // The large gradient button: drawn by itself in three states, tracks the mouse, never takes the focus.
 #pragma once
 
-#include "app/bc_button_look.h"
-#include "app/gdi.h"
-#include "app/painted_button.h"
+#include "gui/bc_button_look.h"
+#include "gui/gdi.h"
+#include "gui/painted_button.h"
 
 class TBCButton : public PaintedButton {
 public:

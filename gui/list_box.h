@@ -1,7 +1,7 @@
 // A list box holding fixed items of text, all of one height.
 #pragma once
 
-#include "app/control.h"
+#include "gui/control.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 // ready for AlphaBlend or BitBlt. COM must be initialised on the calling thread.
 #pragma once
 
-#include "app/gdi.h"
 #include "base/rcdata.h"
+#include "gui/gdi.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "app/error_boundary.h"
+#include "gui/error_boundary.h"
 
 namespace {
 

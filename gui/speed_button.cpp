@@ -1,4 +1,4 @@
-#include "app/speed_button.h"
+#include "gui/speed_button.h"
 
 #include "base/errors.h"
 

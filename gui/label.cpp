@@ -1,7 +1,7 @@
-#include "app/label.h"
+#include "gui/label.h"
 
-#include "app/gdi.h"
 #include "base/utf16.h"
+#include "gui/gdi.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "app/rtf_pictures.h"
+#include "gui/rtf_pictures.h"
 
 #include "gui/messages.h"
 

@@ -2,8 +2,8 @@
 // from a strip of two (normal, disabled) whose bottom-left pixel's colour is transparent.
 #pragma once
 
-#include "app/gdi.h"
-#include "app/painted_button.h"
+#include "gui/gdi.h"
+#include "gui/painted_button.h"
 
 class TSpeedButton : public PaintedButton {
 public:

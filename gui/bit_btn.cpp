@@ -1,8 +1,8 @@
-#include "app/bit_btn.h"
+#include "gui/bit_btn.h"
 
-#include "app/wic_image.h"
 #include "base/rcdata.h"
 #include "base/utf16.h"
+#include "gui/wic_image.h"
 #include "resources/resource_ids.h"
 
 #include <string>

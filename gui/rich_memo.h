@@ -3,7 +3,7 @@
 // Nothing in it is clickable: no address detection, no link notifications.
 #pragma once
 
-#include "app/control.h"
+#include "gui/control.h"
 
 #include <string_view>
 

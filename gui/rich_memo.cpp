@@ -1,8 +1,8 @@
-#include "app/rich_memo.h"
+#include "gui/rich_memo.h"
 
 #include "gui/messages.h"
-#include "app/rtf_pictures.h"
-#include "app/wic_image.h"
+#include "gui/rtf_pictures.h"
+#include "gui/wic_image.h"
 
 #include <richedit.h>
 
@@ -23,7 +23,7 @@ void LoadRichEditLibrary() {
   if (!library) throw Exception(gui_messages::RichEditNotLoaded());
 }
 
-// Wine's rich edit draws no PNG pictures (see app/rtf_pictures.h); Windows' own draws them as stored.
+// Wine's rich edit draws no PNG pictures (see gui/rtf_pictures.h); Windows' own draws them as stored.
 bool RichEditDrawsNoPng() {
   const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return ntdll && GetProcAddress(ntdll, "wine_get_version");

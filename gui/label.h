@@ -1,7 +1,7 @@
 // A static text label, sized to its text in the form's font.
 #pragma once
 
-#include "app/control.h"
+#include "gui/control.h"
 
 class TLabel : public TControl {
 public:

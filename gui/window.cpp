@@ -1,9 +1,9 @@
-#include "app/window.h"
+#include "gui/window.h"
 
-#include "app/error_boundary.h"
-#include "gui/messages.h"
 #include "base/errors.h"
 #include "base/utf16.h"
+#include "gui/error_boundary.h"
+#include "gui/messages.h"
 
 #include <exception>
 

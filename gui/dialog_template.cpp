@@ -1,4 +1,4 @@
-#include "app/dialog_template.h"
+#include "gui/dialog_template.h"
 
 // DLGTEMPLATE: style, extended style, control count, x, y, cx, cy, then the menu, class and caption arrays and,
 // with DS_SETFONT, the point size and face name. Each DLGITEMTEMPLATE starts on a DWORD boundary.

@@ -3,9 +3,9 @@
 // default button. A form sees the application only as its FormHost, so that this layer does not depend on it.
 #pragma once
 
-#include "app/control.h"
-#include "app/gdi.h"
-#include "app/window.h"
+#include "gui/control.h"
+#include "gui/gdi.h"
+#include "gui/window.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "app/control.h"
+#include "gui/control.h"
 
 void TControl::CreateChild(ParentForm& form, const ControlPlacement& placement, const char* text,
                            const wchar_t* className, DWORD style, DWORD exStyle) {

@@ -1,4 +1,4 @@
-#include "app/bc_button.h"
+#include "gui/bc_button.h"
 
 #include "base/utf16.h"
 

@@ -1,8 +1,8 @@
-#include "app/wic_image.h"
+#include "gui/wic_image.h"
 
-#include "gui/messages.h"
 #include "base/errors.h"
 #include "base/handles.h"
+#include "gui/messages.h"
 
 #include <wincodec.h>
 

@@ -1,4 +1,4 @@
-#include "app/list_box.h"
+#include "gui/list_box.h"
 
 #include "base/utf16.h"
 

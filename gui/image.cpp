@@ -1,7 +1,7 @@
-#include "app/image.h"
+#include "gui/image.h"
 
-#include "app/wic_image.h"
 #include "base/rcdata.h"
+#include "gui/wic_image.h"
 
 namespace {
 

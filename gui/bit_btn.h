@@ -2,8 +2,8 @@
 // modal result. Drawn by its owner, focusable, clicked by mouse, Enter, Space and its mnemonic.
 #pragma once
 
-#include "app/control.h"
-#include "app/gdi.h"
+#include "gui/control.h"
+#include "gui/gdi.h"
 
 enum class TBitBtnKind { Ok, Close };
 

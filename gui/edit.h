@@ -1,7 +1,7 @@
 // A single-line edit box.
 #pragma once
 
-#include "app/control.h"
+#include "gui/control.h"
 
 class TEdit : public TControl {
 public:
