@@ -29,6 +29,11 @@ FOLDER_LAYERS = {
 
 # Tiers above a folder's ground, lowest first; the folder's modules that no tier names are its ground.
 INNER_TIERS = {
+    # Windows, drawing and the services first; then the controls, every kind on the control base; then the form,
+    # which holds controls and sees them only through that base.
+    "gui": [["control", "painted_button", "bc_button", "bit_btn", "edit", "image", "label", "list_box", "rich_memo",
+             "speed_button"],
+            ["form"]],
     # The rules, the folder lookup and the error box first; then the two windows; then the application object that
     # runs them; then start-up and the entry.
     "app": [["form1", "about_form"], ["application"], ["startup", "main"]],
