@@ -1,33 +1,13 @@
-// The pure rules of the application's look: the error box's text and the gradient button's face and shadow.
-#include "app/error_text.h"
+// The gradient button's look: its face in each state and the blur of its caption's shadow.
 #include "gui/bc_button_look.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <numeric>
-#include <string>
+#include <vector>
 
 namespace {
-
-const std::string kFixedLines =
-    "\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Abort to kill the program.";
-
-TEST(ErrorBoxText, ClosesTheMessageWithOneFullStop) {
-  const struct {
-    const char* message;
-    const char* firstLine;
-  } cases[] = {
-      {"Resource \"DADI21_22\" not found", "Resource \"DADI21_22\" not found."},
-      {"Stream write error", "Stream write error."},
-      {"Already closed.", "Already closed."},
-      {"Ellipsis...", "Ellipsis..."},
-      {"Trailing blank ", "Trailing blank ."},
-      {"Invalid registry data type: \"\"", "Invalid registry data type: \"\"."},
-      {"", "."},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ErrorBoxText(c.message), c.firstLine + kFixedLines) << c.message;
-}
 
 std::uint32_t Pixel(const std::vector<std::uint32_t>& face, int width, int x, int y) {
   return face[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
