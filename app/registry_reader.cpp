@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/game_folder.h"
 #include "app/messages.h"
+#include "app/registry_text.h"
 #include "base/utf16.h"
 
 bool TRegistryReader::OpenKeyReadOnly(const std::string& keyPath) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_folder.h"
+#include "app/registry_text.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(GameFolder, RemovesEveryExactCaseExecutableName) {
   for (const auto& c : cases) EXPECT_EQ(WithoutGameExecutable(c.value), c.folder) << c.value;
 }
 
-TEST(GameFolder, RegistryStringDataKeepsAllButOneTerminator) {
+TEST(RegistryText, StringDataKeepsAllButOneTerminator) {
   const struct {
     std::u16string data;
     std::u16string text;
