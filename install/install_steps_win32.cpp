@@ -4,7 +4,7 @@
 
 #include "install/current_directory.h"
 #include "install/environment.h"
-#include "install/folder_test.h"
+#include "install/folder_exists.h"
 #include "install/message_dialog.h"
 #include "install/package_catalogue.h"
 #include "install/shell.h"

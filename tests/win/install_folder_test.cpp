@@ -7,7 +7,7 @@
 
 #include "base/utf16.h"
 #include "install/current_directory.h"
-#include "install/folder_test.h"
+#include "install/folder_exists.h"
 #include "install/io_error.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"

@@ -1,4 +1,4 @@
-#include "install/folder_test.h"
+#include "install/folder_exists.h"
 
 #include <windows.h>
 
