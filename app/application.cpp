@@ -22,9 +22,9 @@ std::string ExecutableTitle() {
   return Utf16ToUtf8(name);
 }
 
-HICON LoadMainIcon(int sizeMetric) {
+IconHandle LoadMainIcon(int sizeMetric) {
   const int size = GetSystemMetrics(sizeMetric);
-  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0));
+  return IconHandle(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0)));
 }
 
 // Enter is a command key only when pressed alone: with Shift or Ctrl held it goes to the focused control as typed,
@@ -51,8 +51,6 @@ void TApplication::DestroyForms() {
 TApplication::~TApplication() {
   // The windows go before the icons they show.
   DestroyForms();
-  if (icon_) DestroyIcon(icon_);
-  if (smallIcon_) DestroyIcon(smallIcon_);
 }
 
 void TApplication::Run() {

@@ -2,6 +2,7 @@
 // error box that every failure ends in.
 #pragma once
 
+#include "base/handles.h"
 #include "gui/form.h"
 
 #include <windows.h>
@@ -41,8 +42,8 @@ public:
   // failure while a box is open ends it at once with exit code 0.
   void HandleException(const std::exception& error);
 
-  HICON Icon() const override { return icon_; }
-  HICON SmallIcon() const override { return smallIcon_; }
+  HICON Icon() const override { return icon_.get(); }
+  HICON SmallIcon() const override { return smallIcon_.get(); }
   TForm* MainForm() const override { return mainForm_; }
 
   // Destroys the windows, the main one last; the destructor does it too, but COM must still be up for the
@@ -56,8 +57,8 @@ private:
   void Dispatch(MSG& message);
 
   std::string title_;
-  HICON icon_ = nullptr;
-  HICON smallIcon_ = nullptr;
+  IconHandle icon_;
+  IconHandle smallIcon_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;

@@ -37,9 +37,9 @@ SIZE MeasureText(HWND control, int maxWidth) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
   WindowDc dc(control);
-  Selection font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  Selection font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
   RECT bounds{0, 0, maxWidth, 0};
-  DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &bounds,
+  DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &bounds,
             DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
   return {bounds.right, bounds.bottom};
 }

@@ -11,7 +11,7 @@ namespace {
 constexpr wchar_t kClassName[] = L"TBCButton";
 
 struct DibSection {
-  Bitmap bitmap;
+  BitmapHandle bitmap;
   std::uint32_t* pixels;  // 0x00RRGGBB, rows top-down
 };
 
@@ -24,15 +24,15 @@ DibSection CreateDib(int width, int height) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  BitmapHandle bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   return {std::move(bitmap), static_cast<std::uint32_t*>(bits)};
 }
 
-::Font CaptionFont(HFONT base) {
+FontHandle CaptionFont(HFONT base) {
   LOGFONTW font{};
   GetObjectW(base, sizeof font, &font);
   font.lfQuality = CLEARTYPE_QUALITY;
-  return ::Font(CreateFontIndirectW(&font));
+  return FontHandle(CreateFontIndirectW(&font));
 }
 
 }  // namespace
@@ -62,16 +62,16 @@ void TBCButton::Paint(HDC target) const {
   std::copy(face.begin(), face.end(), buffer.pixels);
 
   const MemoryDc dc = CompatibleMemoryDc(target);
-  Selection bitmap(dc.Get(), buffer.bitmap.Get());
-  DrawCaption(dc.Get(), width, height, buffer.pixels);
-  BitBlt(target, 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
+  Selection bitmap(dc.get(), buffer.bitmap.get());
+  DrawCaption(dc.get(), width, height, buffer.pixels);
+  BitBlt(target, 0, 0, width, height, dc.get(), 0, 0, SRCCOPY);
 }
 
 // The shadow is the caption's own coverage, moved by the offset, blurred and laid over the face in black; the
 // white caption is drawn on top.
 void TBCButton::DrawCaption(HDC dc, int width, int height, std::uint32_t* pixels) const {
   const std::wstring caption = Utf8ToUtf16(Text());
-  Selection font(dc, font_.Get());
+  Selection font(dc, font_.get());
   SetBkMode(dc, TRANSPARENT);
   constexpr UINT kFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
@@ -79,13 +79,13 @@ void TBCButton::DrawCaption(HDC dc, int width, int height, std::uint32_t* pixels
   if (mask.bitmap) {
     {
       const MemoryDc maskDc = CompatibleMemoryDc(dc);
-      Selection maskBitmap(maskDc.Get(), mask.bitmap.Get());
-      Selection maskFont(maskDc.Get(), font_.Get());
-      SetBkMode(maskDc.Get(), TRANSPARENT);
-      SetTextColor(maskDc.Get(), RGB(255, 255, 255));
+      Selection maskBitmap(maskDc.get(), mask.bitmap.get());
+      Selection maskFont(maskDc.get(), font_.get());
+      SetBkMode(maskDc.get(), TRANSPARENT);
+      SetTextColor(maskDc.get(), RGB(255, 255, 255));
       RECT shifted{kBCButtonShadowOffset, kBCButtonShadowOffset, width + kBCButtonShadowOffset,
                    height + kBCButtonShadowOffset};
-      DrawTextW(maskDc.Get(), caption.c_str(), static_cast<int>(caption.size()), &shifted, kFormat);
+      DrawTextW(maskDc.get(), caption.c_str(), static_cast<int>(caption.size()), &shifted, kFormat);
       GdiFlush();
     }
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);

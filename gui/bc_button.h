@@ -22,5 +22,5 @@ private:
   BCButtonState State() const;
   void DrawCaption(HDC dc, int width, int height, std::uint32_t* pixels) const;
 
-  ::Font font_;
+  FontHandle font_;
 };

@@ -90,9 +90,9 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
   const int middle = (bounds.top + bounds.bottom) / 2 + shift;
 
   const MemoryDc glyphDc = CompatibleMemoryDc(dc);
-  Selection glyph(glyphDc.Get(), glyph_.Get());
+  Selection glyph(glyphDc.get(), glyph_.get());
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  GdiAlphaBlend(dc, left, middle - kGlyphSize / 2, kGlyphSize, kGlyphSize, glyphDc.Get(), 0, 0, kGlyphSize,
+  GdiAlphaBlend(dc, left, middle - kGlyphSize / 2, kGlyphSize, kGlyphSize, glyphDc.get(), 0, 0, kGlyphSize,
                 kGlyphSize, blend);
 
   RECT text{left + kGlyphSize + kGlyphSpacing, bounds.top + shift, bounds.right, bounds.bottom + shift};

@@ -26,5 +26,5 @@ public:
 
 private:
   TBitBtnKind kind_ = TBitBtnKind::Ok;
-  Bitmap glyph_;
+  BitmapHandle glyph_;
 };

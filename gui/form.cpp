@@ -6,16 +6,16 @@
 
 namespace {
 
-Font CreateDefaultFont() {
+FontHandle CreateDefaultFont() {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  return Font(CreateFontIndirectW(&metrics.lfMessageFont));
+  return FontHandle(CreateFontIndirectW(&metrics.lfMessageFont));
 }
 
 int ScreenDpi() {
   WindowDc screen(nullptr);
-  return GetDeviceCaps(screen.Get(), LOGPIXELSX);
+  return GetDeviceCaps(screen.get(), LOGPIXELSX);
 }
 
 bool MouseIsOver(HWND window) {

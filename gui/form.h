@@ -68,7 +68,7 @@ public:
   void SetCursor(TCursor cursor);
 
   // The platform's default font, which every control of the window shows.
-  HFONT Font() const override { return font_.Get(); }
+  HFONT Font() const override { return font_.get(); }
 
   // The creation handler; runs once, after the components exist and before the first showing.
   std::function<void(TForm& sender)> OnCreate;
@@ -90,7 +90,7 @@ private:
   LRESULT DefaultButtonId() const;
 
   FormFrame frame_;
-  ::Font font_;
+  FontHandle font_;
   FormHost* host_ = nullptr;
   const TControl* defaultButton_ = nullptr;
   HWND savedFocus_ = nullptr;

@@ -30,7 +30,7 @@ public:
   PaintScope(const PaintScope&) = delete;
   PaintScope& operator=(const PaintScope&) = delete;
   ~PaintScope() { EndPaint(window_, &paint_); }
-  HDC Get() const { return dc_; }
+  HDC get() const { return dc_; }
 
 private:
   HWND window_;
@@ -47,7 +47,7 @@ public:
   ~WindowDc() {
     if (dc_) ReleaseDC(window_, dc_);
   }
-  HDC Get() const { return dc_; }
+  HDC get() const { return dc_; }
 
 private:
   HWND window_;

@@ -34,9 +34,9 @@ LRESULT TImage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_PAINT: {
       PaintScope paint(Handle());
-      const MemoryDc source = CompatibleMemoryDc(paint.Get());
-      Selection picture(source.Get(), rendered_.Get());
-      BitBlt(paint.Get(), 0, 0, renderedSize_.cx, renderedSize_.cy, source.Get(), 0, 0, SRCCOPY);
+      const MemoryDc source = CompatibleMemoryDc(paint.get());
+      Selection picture(source.get(), rendered_.get());
+      BitBlt(paint.get(), 0, 0, renderedSize_.cx, renderedSize_.cy, source.get(), 0, 0, SRCCOPY);
       return 0;
     }
   }

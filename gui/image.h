@@ -20,6 +20,6 @@ private:
   void Render();
 
   int pictureId_ = 0;
-  Bitmap rendered_;
+  BitmapHandle rendered_;
   SIZE renderedSize_{};
 };

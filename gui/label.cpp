@@ -13,8 +13,8 @@ void TLabel::Create(ParentForm& form, const ControlPlacement& placement, const S
 void TLabel::AdjustSize() {
   const std::wstring text = Utf8ToUtf16(Text());
   WindowDc dc(Handle());
-  Selection font(dc.Get(), Form().Font());
+  Selection font(dc.get(), Form().Font());
   RECT size{0, 0, 0, 0};
-  DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size, DT_CALCRECT | DT_SINGLELINE);
+  DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &size, DT_CALCRECT | DT_SINGLELINE);
   SetWindowPos(Handle(), nullptr, 0, 0, size.right, size.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -55,7 +55,7 @@ LRESULT PaintedButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_PAINT: {
       PaintScope paint(Handle());
-      Paint(paint.Get());
+      Paint(paint.get());
       return 0;
     }
     case WM_ERASEBKGND:

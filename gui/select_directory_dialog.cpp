@@ -22,9 +22,9 @@ std::wstring LastComponent(const std::wstring& path) {
 void StartAtLastChoice(IFileOpenDialog& dialog, const std::wstring& lastChoice) {
   ComPtr<IShellItem> chosen;
   ComPtr<IShellItem> parent;
-  if (SUCCEEDED(SHCreateItemFromParsingName(lastChoice.c_str(), nullptr, IID_PPV_ARGS(chosen.Receive()))) &&
-      SUCCEEDED(chosen->GetParent(parent.Receive()))) {
-    dialog.SetFolder(parent.Get());
+  if (SUCCEEDED(SHCreateItemFromParsingName(lastChoice.c_str(), nullptr, IID_PPV_ARGS(chosen.put()))) &&
+      SUCCEEDED(chosen->GetParent(parent.put()))) {
+    dialog.SetFolder(parent.get());
   }
   dialog.SetFileName(LastComponent(lastChoice).c_str());
 }
@@ -35,18 +35,18 @@ bool TSelectDirectoryDialog::Execute(HWND owner) {
   // The picker needs COM on this thread; a thread that has it already keeps it as it is.
   const ComInitialization com;
   ComPtr<IFileOpenDialog> dialog;
-  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.Receive())))) {
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.put())))) {
     return false;
   }
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);
   dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM);
   dialog->SetTitle(kTitle);
-  if (!fileName_.empty()) StartAtLastChoice(*dialog.Get(), Utf8ToUtf16(fileName_));
+  if (!fileName_.empty()) StartAtLastChoice(*dialog.get(), Utf8ToUtf16(fileName_));
 
   ComPtr<IShellItem> result;
   wchar_t* path = nullptr;
-  if (FAILED(dialog->Show(owner)) || FAILED(dialog->GetResult(result.Receive())) ||
+  if (FAILED(dialog->Show(owner)) || FAILED(dialog->GetResult(result.put())) ||
       FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
     return false;
   }

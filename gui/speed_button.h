@@ -19,6 +19,6 @@ protected:
   void Paint(HDC target) const override;
 
 private:
-  Bitmap glyphs_;
+  BitmapHandle glyphs_;
   COLORREF transparent_ = 0;
 };

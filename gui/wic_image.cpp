@@ -27,32 +27,32 @@ struct Size {
 
 Picture Decode(ByteView encoded, std::optional<Size> scaled) {
   ComPtr<IWICImagingFactory> factory;
-  Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.Receive())),
+  Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.put())),
         "creating the imaging factory");
   ComPtr<IWICStream> stream;
-  Check(factory->CreateStream(stream.Receive()), "creating a stream");
+  Check(factory->CreateStream(stream.put()), "creating a stream");
   // WIC only reads the memory; its signature lacks the const.
   Check(stream->InitializeFromMemory(const_cast<BYTE*>(encoded.data), static_cast<DWORD>(encoded.size)),
         "opening the data");
   ComPtr<IWICBitmapDecoder> decoder;
-  Check(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Receive()),
+  Check(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.put()),
         "recognising the format");
   ComPtr<IWICBitmapFrameDecode> frame;
-  Check(decoder->GetFrame(0, frame.Receive()), "reading the frame");
+  Check(decoder->GetFrame(0, frame.put()), "reading the frame");
 
-  IWICBitmapSource* source = frame.Get();
+  IWICBitmapSource* source = frame.get();
   ComPtr<IWICBitmapScaler> scaler;
   if (scaled) {
-    Check(factory->CreateBitmapScaler(scaler.Receive()), "creating a scaler");
+    Check(factory->CreateBitmapScaler(scaler.put()), "creating a scaler");
     // Windows before 10 lacks the cubic mode; Fant's averaging is its best smoothing there.
     HRESULT result = scaler->Initialize(source, scaled->width, scaled->height, kHighQualityCubic);
     if (FAILED(result))
       result = scaler->Initialize(source, scaled->width, scaled->height, WICBitmapInterpolationModeFant);
     Check(result, "scaling");
-    source = scaler.Get();
+    source = scaler.get();
   }
   ComPtr<IWICFormatConverter> converter;
-  Check(factory->CreateFormatConverter(converter.Receive()), "creating a converter");
+  Check(factory->CreateFormatConverter(converter.put()), "creating a converter");
   Check(converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
                               WICBitmapPaletteTypeCustom),
         "converting the pixels");
@@ -76,7 +76,7 @@ Picture DecodePicture(ByteView encoded, UINT width, UINT height) {
   return Decode(encoded, Size{width, height});
 }
 
-Bitmap PictureBitmap(const Picture& picture) {
+BitmapHandle PictureBitmap(const Picture& picture) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = static_cast<LONG>(picture.width);
@@ -85,7 +85,7 @@ Bitmap PictureBitmap(const Picture& picture) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  BitmapHandle bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap) throw Exception(gui_messages::BitmapNotCreated(picture.width, picture.height));
   std::memcpy(bits, picture.pixels.data(), picture.pixels.size());
   GdiFlush();

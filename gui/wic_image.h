@@ -21,4 +21,4 @@ Picture DecodePicture(ByteView encoded);
 Picture DecodePicture(ByteView encoded, UINT width, UINT height);
 
 // A top-down 32-bpp DIB section holding the pixels.
-Bitmap PictureBitmap(const Picture& picture);
+BitmapHandle PictureBitmap(const Picture& picture);

@@ -15,6 +15,6 @@ bool DirectoryExists(const std::string& folder) {
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION information;
-  return target && GetFileInformationByHandle(target.Get(), &information) &&
+  return target && GetFileInformationByHandle(target.get(), &information) &&
          (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }

@@ -34,7 +34,7 @@ TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(na
     if (!handle_) throw EFOpenError(name);
     // POSIX opens a folder for reading where Windows refuses; refuse it alike.
     struct stat info{};
-    if (fstat(handle_.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fstat(handle_.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
       throw EFOpenError(name);
     }
   } else {
@@ -47,23 +47,23 @@ void SystemFileTraits::Close(Pointer handle) noexcept { close(handle); }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
   return Repeated(static_cast<char*>(buffer), count,
-                  [this](char* at, size_t size) { return read(handle_.Get(), at, size); });
+                  [this](char* at, size_t size) { return read(handle_.get(), at, size); });
 }
 
 size_t TFileStream::Write(const void* buffer, size_t count) {
   return Repeated(static_cast<const char*>(buffer), count,
-                  [this](const char* at, size_t size) { return write(handle_.Get(), at, size); });
+                  [this](const char* at, size_t size) { return write(handle_.get(), at, size); });
 }
 
 // A position the file system cannot seek to reads as nothing would there: the read error. Going on from where
 // the stream stood would read other bytes in their place.
 void TFileStream::SetPosition(int64_t position) {
-  if (lseek(handle_.Get(), static_cast<off_t>(position), SEEK_SET) < 0) throw EReadError();
+  if (lseek(handle_.get(), static_cast<off_t>(position), SEEK_SET) < 0) throw EReadError();
 }
 
-int64_t TFileStream::Position() { return lseek(handle_.Get(), 0, SEEK_CUR); }
+int64_t TFileStream::Position() { return lseek(handle_.get(), 0, SEEK_CUR); }
 
 int64_t TFileStream::Size() {
   struct stat info{};
-  return fstat(handle_.Get(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+  return fstat(handle_.get(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
 }

@@ -59,13 +59,13 @@ void SystemFileTraits::Close(Pointer handle) noexcept { CloseHandle(handle); }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
   return InPieces(static_cast<char*>(buffer), count, [this](char* at, DWORD size, DWORD* moved) {
-    return ReadFile(handle_.Get(), at, size, moved, nullptr);
+    return ReadFile(handle_.get(), at, size, moved, nullptr);
   });
 }
 
 size_t TFileStream::Write(const void* buffer, size_t count) {
   return InPieces(static_cast<const char*>(buffer), count, [this](const char* at, DWORD size, DWORD* moved) {
-    return WriteFile(handle_.Get(), at, size, moved, nullptr);
+    return WriteFile(handle_.get(), at, size, moved, nullptr);
   });
 }
 
@@ -74,15 +74,15 @@ void TFileStream::SetPosition(int64_t position) {
   distance.QuadPart = position;
   // A position the file system cannot seek to reads as nothing would there: the read error. Going on from
   // where the stream stood would read other bytes in their place.
-  if (!SetFilePointerEx(handle_.Get(), distance, nullptr, FILE_BEGIN)) throw EReadError();
+  if (!SetFilePointerEx(handle_.get(), distance, nullptr, FILE_BEGIN)) throw EReadError();
 }
 
 int64_t TFileStream::Position() {
   LARGE_INTEGER zero{}, position{};
-  return SetFilePointerEx(handle_.Get(), zero, &position, FILE_CURRENT) ? position.QuadPart : 0;
+  return SetFilePointerEx(handle_.get(), zero, &position, FILE_CURRENT) ? position.QuadPart : 0;
 }
 
 int64_t TFileStream::Size() {
   LARGE_INTEGER size{};
-  return GetFileSizeEx(handle_.Get(), &size) ? size.QuadPart : 0;
+  return GetFileSizeEx(handle_.get(), &size) ? size.QuadPart : 0;
 }
