@@ -37,10 +37,10 @@ bool IsModifiedEnter(const MSG& message) {
 }  // namespace
 
 void TApplication::Initialize() {
+  SetErrorHandler([](const std::string& message) { Application.HandleException(message); });
   title_ = ExecutableTitle();
   icon_ = LoadMainIcon(SM_CXICON);
   smallIcon_ = LoadMainIcon(SM_CXSMICON);
-  SetErrorHandler([](const std::exception& error) { Application.HandleException(error); });
 }
 
 void TApplication::DestroyForms() {
@@ -78,23 +78,21 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::Dispatch(MSG& message) {
-  try {
+  GuardedCall([&] {
     const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     if (root && !IsModifiedEnter(message) && dynamic_cast<TForm*>(Window::FromOwnClassHandle(root)) &&
         IsDialogMessageW(root, &message))
       return;
     TranslateMessage(&message);
     DispatchMessageW(&message);
-  } catch (const std::exception& error) {
-    HandleException(error);
-  }
+  });
 }
 
-void TApplication::HandleException(const std::exception& error) {
+void TApplication::HandleException(const std::string& message) {
   if (showingError_) ExitProcess(0);
   showingError_ = true;
   const HWND owner = GetActiveWindow();
-  const ErrorBoxChoice choice = ShowErrorBox(owner, title_, ErrorBoxText(error.what()));
+  const ErrorBoxChoice choice = ShowErrorBox(owner, title_, ErrorBoxText(message));
   showingError_ = false;
   if (choice == ErrorBoxChoice::Abort) ExitProcess(0);
 }

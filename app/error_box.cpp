@@ -8,7 +8,6 @@
 #include "gui/gdi.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -77,31 +76,32 @@ void LayOut(HWND dialog) {
                (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER);
 }
 
-INT_PTR CALLBACK ErrorBoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  try {
-    switch (message) {
-      case WM_INITDIALOG:
-        SendDlgItemMessageW(dialog, kIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_HAND)),
-                            0);
-        LayOut(dialog);
-        return TRUE;
-      case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-          case IDOK:
-          case IDCANCEL:
-          case IDABORT:
-            EndDialog(dialog, LOWORD(wParam));
-            return TRUE;
-        }
-        return FALSE;
-      case WM_CLOSE:
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
-  } catch (const std::exception& error) {
-    ReportError(error);
+INT_PTR HandleErrorBoxMessage(HWND dialog, UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SendDlgItemMessageW(dialog, kIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_HAND)), 0);
+      LayOut(dialog);
+      return TRUE;
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDOK:
+        case IDCANCEL:
+        case IDABORT:
+          EndDialog(dialog, LOWORD(wParam));
+          return TRUE;
+      }
+      return FALSE;
+    case WM_CLOSE:
+      EndDialog(dialog, IDCANCEL);
+      return TRUE;
   }
   return FALSE;
+}
+
+INT_PTR CALLBACK ErrorBoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  INT_PTR handled = FALSE;
+  GuardedCall([&] { handled = HandleErrorBoxMessage(dialog, message, wParam); });
+  return handled;
 }
 
 }  // namespace

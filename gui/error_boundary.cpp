@@ -1,8 +1,18 @@
 #include "gui/error_boundary.h"
 
+#include "gui/messages.h"
+
+#include <exception>
+
 namespace {
 
 ErrorHandler installedHandler = nullptr;
+
+void Report(const std::string& message) {
+  // No window exists before the application is initialised, so a failure without a handler has no box to go to.
+  if (!installedHandler) std::terminate();
+  installedHandler(message);
+}
 
 }  // namespace
 
@@ -10,8 +20,12 @@ void SetErrorHandler(ErrorHandler handler) {
   installedHandler = handler;
 }
 
-void ReportError(const std::exception& error) {
-  // No window exists before the application is initialised, so a failure without a handler has no box to go to.
-  if (!installedHandler) std::terminate();
-  installedHandler(error);
+void ReportCurrentException() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    Report(error.what());
+  } catch (...) {
+    Report(gui_messages::UnknownException());
+  }
 }

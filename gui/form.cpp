@@ -2,8 +2,6 @@
 
 #include "gui/error_boundary.h"
 
-#include <exception>
-
 namespace {
 
 FontHandle CreateDefaultFont() {
@@ -44,13 +42,7 @@ void TForm::Create(FormHost& host) {
   SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(host.SmallIcon()));
 
   CreateComponents();
-  if (OnCreate) {
-    try {
-      OnCreate(*this);
-    } catch (const std::exception& error) {
-      ReportError(error);
-    }
-  }
+  if (OnCreate) GuardedCall([this] { OnCreate(*this); });
   ScaleLayout(kDesignDpi, ScreenDpi());
 }
 

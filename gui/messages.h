@@ -8,6 +8,9 @@
 
 namespace gui_messages {
 
+// An exception that is no std::exception carries no text of its own.
+inline std::string UnknownException() { return "Unknown exception"; }
+
 inline std::string WindowClassNotRegistered(const std::string& className) {
   return "Unable to register window class \"" + className + "\"";
 }

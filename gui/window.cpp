@@ -5,8 +5,6 @@
 #include "gui/error_boundary.h"
 #include "gui/messages.h"
 
-#include <exception>
-
 Window::~Window() {
   if (handle_) DestroyWindow(handle_);
 }
@@ -78,10 +76,7 @@ LRESULT CALLBACK Window::WindowProcedure(HWND handle, UINT message, WPARAM wPara
     self->handle_ = nullptr;
     return DefWindowProcW(handle, message, wParam, lParam);
   }
-  try {
-    return self->HandleMessage(message, wParam, lParam);
-  } catch (const std::exception& error) {
-    ReportError(error);
-    return 0;
-  }
+  LRESULT result = 0;
+  GuardedCall([&] { result = self->HandleMessage(message, wParam, lParam); });
+  return result;
 }

@@ -21,11 +21,7 @@ public:
 // A timer callback guards itself, as a window procedure does.
 void CALLBACK FailFromTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
-  try {
-    throw Exception("Second failure");
-  } catch (const std::exception& error) {
-    ReportError(error);
-  }
+  GuardedCall([] { throw Exception("Second failure"); });
 }
 
 }  // namespace
@@ -51,6 +47,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
         SetTimer(nullptr, 0, 100, FailFromTimer);
         throw Exception("First failure");
       };
+    });
+  }
+  if (mode == L"unknown-failure") {
+    return RunApplication([] {
+      Application.CreateForm(Form1);
+      Form1->BitBtn1.OnClick = [](TControl&) { throw 42; };
     });
   }
   return RunApplication([] {
