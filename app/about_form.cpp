@@ -20,7 +20,7 @@ using namespace about_ids;
 // visible, tab stop, the kind's settings. Both keep their place and size when the window is resized.
 const std::tuple kComponents{
     ComponentRow{&TDUvavarorForm::RichMemo1, kRichMemo1, {8, 8, 1072, 466}, true, true, {}},
-    ComponentRow{&TDUvavarorForm::BitBtn1, kBitBtn1, {480, 488, 75, 30}, true, true, {TBitBtnKind::Close}},
+    ComponentRow{&TDUvavarorForm::BitBtn1, kBitBtn1, {480, 488, 75, 30}, true, true, {BitBtnKind::Close}},
 };
 
 }  // namespace

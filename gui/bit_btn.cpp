@@ -19,11 +19,11 @@ struct KindLook {
 };
 
 constexpr KindLook kKinds[] = {
-    {"&OK", IDR_GLYPH_OK, mrOk},           // TBitBtnKind::Ok
-    {"&Close", IDR_GLYPH_CLOSE, mrClose},  // TBitBtnKind::Close
+    {"&OK", IDR_GLYPH_OK, mrOk},           // BitBtnKind::Ok
+    {"&Close", IDR_GLYPH_CLOSE, mrClose},  // BitBtnKind::Close
 };
 
-const KindLook& LookOf(TBitBtnKind kind) {
+const KindLook& LookOf(BitBtnKind kind) {
   return kKinds[static_cast<int>(kind)];
 }
 
@@ -37,7 +37,7 @@ void TBitBtn::Create(ParentForm& form, const ControlPlacement& placement, const 
 }
 
 void TBitBtn::Click() {
-  if (kind_ == TBitBtnKind::Close && !Form().Modal()) {
+  if (kind_ == BitBtnKind::Close && !Form().Modal()) {
     Form().Close();
     return;
   }

@@ -5,12 +5,12 @@
 #include "gui/control.h"
 #include "gui/gdi.h"
 
-enum class TBitBtnKind { Ok, Close };
+enum class BitBtnKind { Ok, Close };
 
 class TBitBtn : public TControl {
 public:
   struct Settings {
-    TBitBtnKind kind;  // decides the caption, the glyph and the modal result
+    BitBtnKind kind;  // decides the caption, the glyph and the modal result
   };
 
   void Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings);
@@ -25,6 +25,6 @@ public:
   TNotifyEvent OnClick;
 
 private:
-  TBitBtnKind kind_ = TBitBtnKind::Ok;
+  BitBtnKind kind_ = BitBtnKind::Ok;
   BitmapHandle glyph_;
 };

@@ -91,9 +91,9 @@ int TForm::ShowModal() {
   return modalResult_;
 }
 
-void TForm::SetCursor(TCursor cursor) {
+void TForm::UseCursor(Cursor cursor) {
   cursor_ = cursor;
-  if (MouseIsOver(Handle())) ::SetCursor(LoadCursorW(nullptr, cursor == TCursor::HourGlass ? IDC_WAIT : IDC_ARROW));
+  if (MouseIsOver(Handle())) SetCursor(LoadCursorW(nullptr, cursor == Cursor::HourGlass ? IDC_WAIT : IDC_ARROW));
 }
 
 void TForm::ScaleLayout(int fromDpi, int toDpi) {
@@ -158,8 +158,8 @@ bool TForm::OnActivate(bool active) {
 }
 
 bool TForm::OnSetCursor() {
-  if (cursor_ != TCursor::HourGlass) return false;
-  ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  if (cursor_ != Cursor::HourGlass) return false;
+  SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   return true;
 }
 

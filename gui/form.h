@@ -25,7 +25,7 @@ struct FormFrame {
   POINT position;
 };
 
-enum class TCursor { Default, HourGlass };
+enum class Cursor { Default, HourGlass };
 
 class TForm;
 
@@ -65,7 +65,7 @@ public:
 
   // The cursor over the window and all its controls; it changes at once, also while a handler keeps the
   // thread busy.
-  void SetCursor(TCursor cursor);
+  void UseCursor(Cursor cursor);
 
   // The platform's default font, which every control of the window shows.
   HFONT Font() const override { return font_.get(); }
@@ -98,7 +98,7 @@ private:
   bool modal_ = false;
   int modalResult_ = mrNone;
   int dpi_ = kDesignDpi;
-  TCursor cursor_ = TCursor::Default;
+  Cursor cursor_ = Cursor::Default;
 };
 
 // One row of a form's component table: the member it fills, then the component's placement, then the settings

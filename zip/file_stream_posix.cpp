@@ -27,9 +27,9 @@ size_t Repeated(Byte* bytes, size_t count, Call call) {
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(name) {
+TFileStream::TFileStream(const std::string& name, FileMode mode) : fileName_(name) {
   const std::string path = PosixPath(name);
-  if (mode == TFileMode::OpenRead) {
+  if (mode == FileMode::OpenRead) {
     handle_.reset(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!handle_) throw EFOpenError(name);
     // POSIX opens a folder for reading where Windows refuses; refuse it alike.

@@ -28,14 +28,14 @@ size_t InPieces(Byte* bytes, size_t count, Call call) {
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(FixLongFilename(name)) {
+TFileStream::TFileStream(const std::string& name, FileMode mode) : fileName_(FixLongFilename(name)) {
   const std::wstring wide = Utf8ToUtf16(fileName_);
   // Windows refuses a name longer than this at once; Wine would first walk every component of it.
   if (wide.size() > kMaxSystemName) {
-    if (mode == TFileMode::OpenRead) throw EFOpenError(name);
+    if (mode == FileMode::OpenRead) throw EFOpenError(name);
     throw EFCreateError(name);
   }
-  if (mode == TFileMode::OpenRead) {
+  if (mode == FileMode::OpenRead) {
     handle_.reset(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle_) throw EFOpenError(name);
