@@ -19,7 +19,7 @@ using namespace about_ids;
 // The components: member, id, left, top, width x height, visible, tab stop, the kind's settings. The view comes
 // first in tab order, the button second. Both keep their place and size when the window is resized.
 const std::tuple kComponents{
-    ComponentRow{&TDUvavarorForm::BitBtn1, kBitBtn1, {480, 488, 75, 30}, true, true, {TBitBtnKind::Close}},
+    ComponentRow{&TDUvavarorForm::BitBtn1, kBitBtn1, {480, 488, 75, 30}, true, true, {BitBtnKind::Close}},
 };
 // The view's rich edit, and the library behind it, wait for the first showing: without the library only the
 // about window is lost, not the program.

@@ -3,9 +3,9 @@
 // so whatever the player typed stays.
 #pragma once
 
-#include "app/bit_btn.h"
-#include "app/form.h"
-#include "app/rich_memo.h"
+#include "gui/bit_btn.h"
+#include "gui/form.h"
+#include "gui/rich_memo.h"
 
 class TDUvavarorForm : public TForm {
 public:

@@ -1,9 +1,9 @@
 #include "app/application.h"
 
-#include "app/error_boundary.h"
 #include "app/error_box.h"
 #include "app/error_text.h"
 #include "base/utf16.h"
+#include "gui/error_boundary.h"
 
 TApplication Application;
 
@@ -22,9 +22,9 @@ std::string ExecutableTitle() {
   return Utf16ToUtf8(name);
 }
 
-HICON LoadMainIcon(int sizeMetric) {
+IconHandle LoadMainIcon(int sizeMetric) {
   const int size = GetSystemMetrics(sizeMetric);
-  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0));
+  return IconHandle(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0)));
 }
 
 // Enter is a command key only when pressed alone: with Shift or Ctrl held it goes to the focused control as typed,
@@ -37,10 +37,10 @@ bool IsModifiedEnter(const MSG& message) {
 }  // namespace
 
 void TApplication::Initialize() {
+  SetErrorHandler([](const std::string& message) { Application.HandleException(message); });
   title_ = ExecutableTitle();
   icon_ = LoadMainIcon(SM_CXICON);
   smallIcon_ = LoadMainIcon(SM_CXSMICON);
-  SetErrorHandler([](const std::exception& error) { Application.HandleException(error); });
 }
 
 void TApplication::DestroyForms() {
@@ -51,8 +51,6 @@ void TApplication::DestroyForms() {
 TApplication::~TApplication() {
   // The windows go before the icons they show.
   DestroyForms();
-  if (icon_) DestroyIcon(icon_);
-  if (smallIcon_) DestroyIcon(smallIcon_);
 }
 
 void TApplication::Run() {
@@ -80,23 +78,21 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::Dispatch(MSG& message) {
-  try {
+  GuardedCall([&] {
     const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     if (root && !IsModifiedEnter(message) && dynamic_cast<TForm*>(Window::FromOwnClassHandle(root)) &&
         IsDialogMessageW(root, &message))
       return;
     TranslateMessage(&message);
     DispatchMessageW(&message);
-  } catch (const std::exception& error) {
-    HandleException(error);
-  }
+  });
 }
 
-void TApplication::HandleException(const std::exception& error) {
+void TApplication::HandleException(const std::string& message) {
   if (showingError_) ExitProcess(0);
   showingError_ = true;
   const HWND owner = GetActiveWindow();
-  const ErrorBoxChoice choice = ShowErrorBox(owner, title_, ErrorBoxText(error.what()));
+  const ErrorBoxChoice choice = ShowErrorBox(owner, title_, ErrorBoxText(message));
   showingError_ = false;
   if (choice == ErrorBoxChoice::Abort) ExitProcess(0);
 }

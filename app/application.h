@@ -2,19 +2,19 @@
 // error box that every failure ends in.
 #pragma once
 
-#include "app/form.h"
+#include "base/handles.h"
+#include "gui/form.h"
 
 #include <windows.h>
 
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 class TApplication : public FormHost {
 public:
-  // Title from the executable's file name, icon from the resource "MAINICON". From here on failures can be
-  // shown in the error box: it becomes the handler of the error boundary.
+  // The error box becomes the handler of the error boundary, so that failures can be shown from here on; then
+  // the title from the executable's file name and the icon from the resource "MAINICON".
   void Initialize();
 
   // Allocates a window, points the caller's reference at it before it is built, then builds it; the
@@ -37,12 +37,12 @@ public:
   // Waits for the next message and serves it; modal windows run their own loops with this.
   void HandleMessage() override;
 
-  // The error box for a failure: OK, Escape and closing go on, Abort ends the program with exit code 0, and a
-  // failure while a box is open ends it at once with exit code 0.
-  void HandleException(const std::exception& error);
+  // The error box for a failure's message: OK, Escape and closing go on, Abort ends the program with exit code 0,
+  // and a failure while a box is open ends it at once with exit code 0.
+  void HandleException(const std::string& message);
 
-  HICON Icon() const override { return icon_; }
-  HICON SmallIcon() const override { return smallIcon_; }
+  HICON Icon() const override { return icon_.get(); }
+  HICON SmallIcon() const override { return smallIcon_.get(); }
   TForm* MainForm() const override { return mainForm_; }
 
   // Destroys the windows, the main one last; the destructor does it too, but COM must still be up for the
@@ -56,8 +56,8 @@ private:
   void Dispatch(MSG& message);
 
   std::string title_;
-  HICON icon_ = nullptr;
-  HICON smallIcon_ = nullptr;
+  IconHandle icon_;
+  IconHandle smallIcon_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;

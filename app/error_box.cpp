@@ -1,14 +1,13 @@
 #include "app/error_box.h"
 
 #include "app/control_ids.h"
-#include "app/dialog_template.h"
-#include "app/error_boundary.h"
-#include "app/gdi.h"
 #include "app/messages.h"
 #include "base/utf16.h"
+#include "gui/dialog_template.h"
+#include "gui/error_boundary.h"
+#include "gui/gdi.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -37,9 +36,9 @@ SIZE MeasureText(HWND control, int maxWidth) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
   WindowDc dc(control);
-  Selection font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  Selection font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
   RECT bounds{0, 0, maxWidth, 0};
-  DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &bounds,
+  DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &bounds,
             DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
   return {bounds.right, bounds.bottom};
 }
@@ -77,31 +76,32 @@ void LayOut(HWND dialog) {
                (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER);
 }
 
-INT_PTR CALLBACK ErrorBoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  try {
-    switch (message) {
-      case WM_INITDIALOG:
-        SendDlgItemMessageW(dialog, kIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_HAND)),
-                            0);
-        LayOut(dialog);
-        return TRUE;
-      case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-          case IDOK:
-          case IDCANCEL:
-          case IDABORT:
-            EndDialog(dialog, LOWORD(wParam));
-            return TRUE;
-        }
-        return FALSE;
-      case WM_CLOSE:
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
-  } catch (const std::exception& error) {
-    ReportError(error);
+INT_PTR HandleErrorBoxMessage(HWND dialog, UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SendDlgItemMessageW(dialog, kIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_HAND)), 0);
+      LayOut(dialog);
+      return TRUE;
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDOK:
+        case IDCANCEL:
+        case IDABORT:
+          EndDialog(dialog, LOWORD(wParam));
+          return TRUE;
+      }
+      return FALSE;
+    case WM_CLOSE:
+      EndDialog(dialog, IDCANCEL);
+      return TRUE;
   }
   return FALSE;
+}
+
+INT_PTR CALLBACK ErrorBoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  INT_PTR handled = FALSE;
+  GuardedCall([&] { handled = HandleErrorBoxMessage(dialog, message, wParam); });
+  return handled;
 }
 
 }  // namespace

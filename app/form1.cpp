@@ -22,8 +22,8 @@ using namespace form1_ids;
 const std::tuple kComponents{
     ComponentRow{&TForm1::FilesList, kFilesList, {288, 152, 100, 80}, false, true, {{"Dadi21_22.zip"}, 15}},
     ComponentRow{&TForm1::Image1, kImage1, {16, 16, 100, 100}, true, false, {IDR_PACK_PICTURE}},
-    ComponentRow{&TForm1::BitBtn1, kBitBtn1, {88, 184, 75, 30}, true, true, {TBitBtnKind::Ok}},
-    ComponentRow{&TForm1::BitBtn2, kBitBtn2, {445, 184, 75, 30}, true, true, {TBitBtnKind::Close}},
+    ComponentRow{&TForm1::BitBtn1, kBitBtn1, {88, 184, 75, 30}, true, true, {BitBtnKind::Ok}},
+    ComponentRow{&TForm1::BitBtn2, kBitBtn2, {445, 184, 75, 30}, true, true, {BitBtnKind::Close}},
     ComponentRow{&TForm1::Label1, kLabel1, {56, 143, 18, 15}, true, false, {"Dir:"}},
     ComponentRow{&TForm1::CestaEdit, kCestaEdit, {88, 136, 432, 23}, true, true, {"H:\\Origin\\NHL 09"}},
     ComponentRow{&TForm1::SpeedButton1, kSpeedButton1, {528, 136, 23, 22}, true, false, {IDB_FOLDER_TREE}},

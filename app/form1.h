@@ -2,15 +2,15 @@
 // Close, and two hidden controls that hold the install command's data.
 #pragma once
 
-#include "app/bc_button.h"
-#include "app/bit_btn.h"
-#include "app/edit.h"
-#include "app/form.h"
-#include "app/image.h"
-#include "app/label.h"
-#include "app/list_box.h"
-#include "app/select_directory_dialog.h"
-#include "app/speed_button.h"
+#include "gui/bc_button.h"
+#include "gui/bit_btn.h"
+#include "gui/edit.h"
+#include "gui/form.h"
+#include "gui/image.h"
+#include "gui/label.h"
+#include "gui/list_box.h"
+#include "gui/select_directory_dialog.h"
+#include "gui/speed_button.h"
 
 class TForm1 : public TForm {
 public:

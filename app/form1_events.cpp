@@ -21,6 +21,6 @@ void TForm1::BitBtn1Click(TControl&) {
   std::vector<std::string> packages;
   for (int i = 0; i < FilesList.Count(); ++i) packages.push_back(FilesList.Item(i));
   Win32InstallSteps steps(Form1->Handle(),
-                          [this](bool busy) { SetCursor(busy ? TCursor::HourGlass : TCursor::Default); });
+                          [this](bool busy) { UseCursor(busy ? Cursor::HourGlass : Cursor::Default); });
   InstallCommand({CestaEdit.Text(), StartEdit.Text(), packages}, steps);
 }

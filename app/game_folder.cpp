@@ -1,15 +1,12 @@
 #include "app/game_folder.h"
 
+#include <string_view>
+
 namespace {
 
 constexpr std::string_view kGameExecutable = "\\nhl2009.exe";
 
 }  // namespace
-
-std::string RelativeKeyPath(const std::string& keyPath) {
-  if (!keyPath.empty() && keyPath.front() == '\\') return keyPath.substr(1);
-  return keyPath;
-}
 
 std::string WithoutGameExecutable(const std::string& text) {
   // The search runs over the original text, so an occurrence that only forms once another is cut out stays.

@@ -1,26 +1,10 @@
 // The rules of the start-up lookup that turns the game's registration into its folder.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <string_view>
 
 // Absolute from HKEY_LOCAL_MACHINE; the registry reader opens it without the leading backslash.
 inline constexpr char kGameKeyPath[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\nhl2009.exe";
 
-// A key path relative to the reader's root key: one leading backslash dropped.
-std::string RelativeKeyPath(const std::string& keyPath);
-
 // Every "\nhl2009.exe" removed, exact case, left to right, wherever it stands.
 std::string WithoutGameExecutable(const std::string& text);
-
-// UTF-16 units that hold a string value's data of this many bytes; an odd size rounds up.
-inline std::size_t RegistryTextUnits(std::size_t dataSize) { return (dataSize + 1) / 2; }
-
-// A string value as stored may or may not end in a zero unit; only that one terminator is dropped, so data
-// stored without it keeps every character.
-template <typename Unit>
-std::basic_string_view<Unit> WithoutTerminatingZero(std::basic_string_view<Unit> units) {
-  if (!units.empty() && units.back() == Unit{0}) units.remove_suffix(1);
-  return units;
-}

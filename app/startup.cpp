@@ -1,9 +1,8 @@
 #include "app/startup.h"
 
 #include "app/application.h"
-#include "app/com_init.h"
-
-#include <exception>
+#include "gui/com_init.h"
+#include "gui/error_boundary.h"
 
 // The exit code of a program whose start-up failed with an unhandled exception, once the error box has shown it.
 constexpr int kStartupFailureExitCode = 217;
@@ -14,13 +13,10 @@ int RunApplication(void (*createForms)()) {
   struct FormsRelease {
     ~FormsRelease() { Application.DestroyForms(); }
   } release;
-  try {
+  const bool ran = GuardedCall([createForms] {
     Application.Initialize();
     createForms();
     Application.Run();
-  } catch (const std::exception& error) {
-    Application.HandleException(error);
-    return kStartupFailureExitCode;
-  }
-  return 0;
+  });
+  return ran ? 0 : kStartupFailureExitCode;
 }

@@ -1,14 +1,27 @@
-// One owner for every kind of handle the program holds: move-only, closed exactly once. A kind is described by its
-// traits: the handle type, the value that means "nothing held" and the call that gives the handle back.
+// One owner for every kind of handle the program holds: move-only, closed exactly once. A kind is one line that
+// names the handle's type, the value that means "nothing held" and the call that gives the handle back:
 //
-//   struct Traits {
-//     using Pointer = ...;
-//     static Pointer Invalid() noexcept;
-//     static void Close(Pointer handle) noexcept;
-//   };
+//   using RegistryKey = UniqueHandle<HandleTraits<HKEY, 0, RegCloseKey>>;
+//
+// The "nothing" value is a number, so that INVALID_HANDLE_VALUE, which is no constant, can be written as -1.
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
 #include <utility>
+
+template <typename Handle, std::intptr_t InvalidValue, auto CloseFunction>
+struct HandleTraits {
+  using Pointer = Handle;
+  static Pointer Invalid() noexcept {
+    if constexpr (std::is_pointer_v<Handle>) {
+      return reinterpret_cast<Handle>(InvalidValue);
+    } else {
+      return static_cast<Handle>(InvalidValue);
+    }
+  }
+  static void Close(Pointer handle) noexcept { CloseFunction(handle); }
+};
 
 template <typename Traits>
 class UniqueHandle {
@@ -28,7 +41,7 @@ public:
     return *this;
   }
 
-  Pointer Get() const noexcept { return handle_; }
+  Pointer get() const noexcept { return handle_; }
   Pointer operator->() const noexcept { return handle_; }
   explicit operator bool() const noexcept { return handle_ != Traits::Invalid(); }
 
@@ -39,7 +52,7 @@ public:
     if (old != Traits::Invalid()) Traits::Close(old);
   }
   // For the out-parameter of a creating call: closes what is held, then lends the slot.
-  Pointer* Receive() noexcept {
+  Pointer* put() noexcept {
     reset();
     return &handle_;
   }

@@ -8,4 +8,4 @@
 std::wstring WithoutTrailingBackslashes(std::wstring fullPath);
 
 // Resolves the folder text against the current directory and makes it current; a refusal raises EInOutError.
-void ChangeCurrentDirectory(const std::string& folder);
+void EnterFolder(const std::string& folder);

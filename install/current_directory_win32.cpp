@@ -4,7 +4,7 @@
 #include "install/current_directory.h"
 #include "install/io_error.h"
 
-void ChangeCurrentDirectory(const std::string& folder) {
+void EnterFolder(const std::string& folder) {
   const std::wstring text = Utf8ToUtf16(folder);
   std::wstring full(MAX_PATH, L'\0');
   DWORD length = GetFullPathNameW(text.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);

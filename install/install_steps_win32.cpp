@@ -4,7 +4,7 @@
 
 #include "install/current_directory.h"
 #include "install/environment.h"
-#include "install/folder_test.h"
+#include "install/folder_exists.h"
 #include "install/message_dialog.h"
 #include "install/package_catalogue.h"
 #include "install/shell.h"
@@ -17,7 +17,7 @@ Win32InstallSteps::Win32InstallSteps(HWND owner, CursorSetter setBusyCursor)
 std::string Win32InstallSteps::TempFolder() { return TempFolderText(EnvironmentVariable); }
 
 void Win32InstallSteps::StagePackages(const std::string& tempFolder, const std::vector<std::string>& packages) {
-  ::StagePackages(tempFolder, packages);
+  StageFromResources(tempFolder, packages);
 }
 
 bool Win32InstallSteps::FolderExists(const std::string& folder) { return DirectoryExists(folder); }
@@ -38,8 +38,8 @@ void Win32InstallSteps::Extract(const std::string& archive, const std::string& f
   zipper.UnZipAllFiles();
 }
 
-void Win32InstallSteps::ChangeCurrentDirectory(const std::string& folder) { ::ChangeCurrentDirectory(folder); }
+void Win32InstallSteps::ChangeCurrentDirectory(const std::string& folder) { EnterFolder(folder); }
 
-void Win32InstallSteps::StartScript(const std::string& scriptName) { ::StartScript(owner_, scriptName); }
+void Win32InstallSteps::StartScript(const std::string& scriptName) { LaunchScript(owner_, scriptName); }
 
 void Win32InstallSteps::OpenWebPage(const std::string& url) { OpenUrl(url); }

@@ -4,7 +4,7 @@
 
 #include "base/utf16.h"
 
-void StartScript(HWND owner, const std::string& scriptName) {
+void LaunchScript(HWND owner, const std::string& scriptName) {
   ShellExecuteA(owner, nullptr, scriptName.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

@@ -8,7 +8,7 @@
 
 // The file type's default action, in a console window of its own, started in the current directory and not
 // awaited. The name goes to the shell unconverted.
-void StartScript(HWND owner, const std::string& scriptName);
+void LaunchScript(HWND owner, const std::string& scriptName);
 
 // The address's default handler, the browser.
 void OpenUrl(const std::string& url);

@@ -5,7 +5,7 @@
 #include "install/resource_view.h"
 #include "install/staged_file.h"
 
-void StagePackages(const std::string& tempFolderText, const std::vector<std::string>& items) {
+void StageFromResources(const std::string& tempFolderText, const std::vector<std::string>& items) {
   for (const std::string& item : items) {
     // The resource first, so a missing one leaves no file behind; the file closes before the view goes.
     ResourceView resource(PackageResourceName(item));

@@ -6,4 +6,4 @@
 
 // In catalogue order; the first failure (EResNotFound, EFCreateError, EWriteError) ends the whole copy. Staged
 // files stay where they are, for the extraction and after it.
-void StagePackages(const std::string& tempFolderText, const std::vector<std::string>& items);
+void StageFromResources(const std::string& tempFolderText, const std::vector<std::string>& items);

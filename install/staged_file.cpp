@@ -18,6 +18,6 @@ StagedFile::StagedFile(const std::string& path)
 std::size_t StagedFile::Write(const void* data, std::size_t count) {
   DWORD written = 0;
   const auto request = static_cast<DWORD>(std::min<std::size_t>(count, MAXDWORD));
-  if (!WriteFile(file_.Get(), data, request, &written, nullptr)) return 0;
+  if (!WriteFile(file_.get(), data, request, &written, nullptr)) return 0;
   return written;
 }

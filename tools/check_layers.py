@@ -2,31 +2,41 @@
 """Checks the include graph of the program's code against its layers.
 
 A module is a header and its implementation files: dir/name.h with dir/name.cpp and any dir/name_part.cpp, such
-as the platform implementations dir/name_win32.cpp and dir/name_posix.cpp. Folders are layers, lowest first; inside
-app/ the modules have layers of their own. A module may include modules of its own layer or below, and the modules
-may form no cycle.
+as the platform implementations dir/name_win32.cpp and dir/name_posix.cpp. The top-level folders are the layers; a
+module may include modules of its own folder and of the folders that its folder builds on, and the modules may
+form no cycle. Inside a folder the modules are free among themselves, unless the folder's short table below puts
+some of them above the rest.
 
     tools/check_layers.py [ROOT]           prints each fault and exits 1, or exits 0 silently
-    tools/check_layers.py --graph [ROOT]   prints each module with the modules it includes
+    tools/check_layers.py --graph [ROOT]   prints which folders each folder includes, then each module with the
+                                           modules it includes
 """
 import pathlib
 import re
 import sys
 
-# Lowest first. resources/ holds only the resource ids, which the resource script and app/ share.
-FOLDER_LAYERS = ["base", "resources", "zip", "install", "app"]
+# The layers, lowest first, each with the folders that it builds on and so may include. resources/ holds only the
+# resource ids, which the resource script and the windows share. The window toolkit in gui/ and the installation
+# stand side by side: neither knows the other, and only the program in app/ brings them together.
+FOLDER_LAYERS = {
+    "base": [],
+    "resources": [],
+    "zip": ["base"],
+    "install": ["base", "resources", "zip"],
+    "gui": ["base", "resources"],
+    "app": ["base", "resources", "zip", "install", "gui"],
+}
 
-# Inside app/, lowest first: windows, controls, forms, the two forms of the program, the application, start-up.
-# The pure rules and the platform services that the forms call sit with the layer that first needs them.
-APP_LAYERS = {
-    "window": ["window", "messages", "error_boundary", "gdi", "dialog_template", "error_text"],
-    "control": ["control", "control_ids", "bc_button_look", "bc_button", "bit_btn", "edit", "image", "label",
-                "list_box", "painted_button", "rich_memo", "rtf_pictures", "speed_button", "wic_image", "select_directory_dialog",
-                "com_init", "registry_reader", "game_folder", "game_folder_lookup"],
-    "form": ["form"],
-    "forms": ["form1", "about_form"],
-    "application": ["application", "error_box"],
-    "startup": ["startup", "main"],
+# Tiers above a folder's ground, lowest first; the folder's modules that no tier names are its ground.
+INNER_TIERS = {
+    # Windows, drawing and the services first; then the controls, every kind on the control base; then the form,
+    # which holds controls and sees them only through that base.
+    "gui": [["control", "painted_button", "bc_button", "bit_btn", "edit", "image", "label", "list_box", "rich_memo",
+             "speed_button"],
+            ["form"]],
+    # The rules, the folder lookup and the error box first; then the two windows; then the application object that
+    # runs them; then start-up and the entry.
+    "app": [["form1", "about_form"], ["application"], ["startup", "main"]],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
@@ -46,15 +56,9 @@ def module_of(path: pathlib.Path, root: pathlib.Path) -> str:
     return f"{rel.parent.as_posix()}/{stem}"
 
 
-def layer_of(module: str):
+def tier_of(module: str) -> int:
     folder, name = module.split("/", 1)
-    rank = FOLDER_LAYERS.index(folder) * 100
-    if folder != "app":
-        return rank, None
-    for index, (layer, names) in enumerate(APP_LAYERS.items()):
-        if name in names:
-            return rank + index, layer
-    return None, None
+    return next((index + 1 for index, names in enumerate(INNER_TIERS.get(folder, [])) if name in names), 0)
 
 
 def include_graph(root: pathlib.Path) -> dict:
@@ -76,23 +80,22 @@ def include_graph(root: pathlib.Path) -> dict:
 
 def check(graph: dict) -> list:
     faults = []
-    # A name left in the table after its module went would quietly admit a new module of that name anywhere.
-    for layer, names in APP_LAYERS.items():
-        for name in names:
-            if f"app/{name}" not in graph:
-                faults.append(f"app/{name}: placed in layer {layer} but no such module")
+    # A name left in a table after its module went would quietly admit a new module of that name to the tier.
+    for folder, tiers in INNER_TIERS.items():
+        for tier, names in enumerate(tiers, start=1):
+            for name in names:
+                if f"{folder}/{name}" not in graph:
+                    faults.append(f"{folder}/{name}: placed in tier {tier} of {folder}/ but no such module")
     for module in sorted(graph):
-        rank, _ = layer_of(module)
-        if rank is None:
-            faults.append(f"{module}: module has no layer in app/; place it in tools/check_layers.py")
-            continue
+        folder = module.split("/", 1)[0]
         for target in sorted(graph[module]):
-            if target.split("/", 1)[0] not in FOLDER_LAYERS:
+            target_folder = target.split("/", 1)[0]
+            if target_folder not in FOLDER_LAYERS:
                 faults.append(f"{module} includes {target}, which is outside the program's layers")
-                continue
-            target_rank, _ = layer_of(target)
-            if target_rank is not None and target_rank > rank:
-                faults.append(f"{module} includes {target}, a layer above it")
+            elif target_folder != folder and target_folder not in FOLDER_LAYERS[folder]:
+                faults.append(f"{module} includes {target}, but {folder}/ does not build on {target_folder}/")
+            elif target_folder == folder and tier_of(target) > tier_of(module):
+                faults.append(f"{module} includes {target}, a tier above it")
 
     # Cycles: Tarjan's strongly connected components; any component of two or more modules is a cycle.
     index, low, stack, on_stack, counter = {}, {}, [], set(), [0]
@@ -126,6 +129,19 @@ def check(graph: dict) -> list:
     return faults
 
 
+def folder_place(folder: str) -> int:
+    return list(FOLDER_LAYERS).index(folder) if folder in FOLDER_LAYERS else len(FOLDER_LAYERS)
+
+
+def folder_graph(graph: dict) -> dict:
+    folders = {folder: set() for folder in FOLDER_LAYERS}
+    for module, targets in graph.items():
+        folder = module.split("/", 1)[0]
+        folders[folder].update(target.split("/", 1)[0] for target in targets)
+        folders[folder].discard(folder)
+    return folders
+
+
 def main() -> int:
     args = sys.argv[1:]
     show_graph = bool(args) and args[0] == "--graph"
@@ -134,6 +150,9 @@ def main() -> int:
     root = pathlib.Path(args[0] if args else pathlib.Path(__file__).resolve().parent.parent)
     graph = include_graph(root)
     if show_graph:
+        for folder, targets in folder_graph(graph).items():
+            print(f"{folder}/: {' '.join(sorted(targets, key=folder_place))}")
+        print()
         for module in sorted(graph):
             print(f"{module}: {' '.join(sorted(graph[module]))}")
         return 0

@@ -8,7 +8,7 @@
 #include "base/unique_handle.h"
 #include "zip/stream.h"
 
-enum class TFileMode {
+enum class FileMode {
   OpenRead,  // an existing file, shared with readers but not with writers (the archive)
   Create,    // a new or replaced file for reading and writing, shared with nobody (an extracted entry)
 };
@@ -28,7 +28,7 @@ struct SystemFileTraits {
 class TFileStream final : public TStream {
 public:
   // Raises EFOpenError or EFCreateError naming `name` as given.
-  TFileStream(const std::string& name, TFileMode mode);
+  TFileStream(const std::string& name, FileMode mode);
 
   size_t Read(void* buffer, size_t count) override;
   size_t Write(const void* buffer, size_t count) override;

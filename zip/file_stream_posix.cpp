@@ -27,14 +27,14 @@ size_t Repeated(Byte* bytes, size_t count, Call call) {
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(name) {
+TFileStream::TFileStream(const std::string& name, FileMode mode) : fileName_(name) {
   const std::string path = PosixPath(name);
-  if (mode == TFileMode::OpenRead) {
+  if (mode == FileMode::OpenRead) {
     handle_.reset(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!handle_) throw EFOpenError(name);
     // POSIX opens a folder for reading where Windows refuses; refuse it alike.
     struct stat info{};
-    if (fstat(handle_.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fstat(handle_.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
       throw EFOpenError(name);
     }
   } else {
@@ -45,8 +45,8 @@ TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(na
     if (!handle_ && errno == EEXIST) {
       handle_.reset(open(path.c_str(), O_RDWR | O_CLOEXEC));
       struct stat info{};
-      if (handle_ && (fstat(handle_.Get(), &info) != 0 || (info.st_mode & S_IWUSR) == 0 ||
-                      ftruncate(handle_.Get(), 0) != 0)) {
+      if (handle_ && (fstat(handle_.get(), &info) != 0 || (info.st_mode & S_IWUSR) == 0 ||
+                      ftruncate(handle_.get(), 0) != 0)) {
         handle_.reset();
       }
     }
@@ -58,23 +58,23 @@ void SystemFileTraits::Close(Pointer handle) noexcept { close(handle); }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
   return Repeated(static_cast<char*>(buffer), count,
-                  [this](char* at, size_t size) { return read(handle_.Get(), at, size); });
+                  [this](char* at, size_t size) { return read(handle_.get(), at, size); });
 }
 
 size_t TFileStream::Write(const void* buffer, size_t count) {
   return Repeated(static_cast<const char*>(buffer), count,
-                  [this](const char* at, size_t size) { return write(handle_.Get(), at, size); });
+                  [this](const char* at, size_t size) { return write(handle_.get(), at, size); });
 }
 
 // A position the file system cannot seek to reads as nothing would there: the read error. Going on from where
 // the stream stood would read other bytes in their place.
 void TFileStream::SetPosition(int64_t position) {
-  if (lseek(handle_.Get(), static_cast<off_t>(position), SEEK_SET) < 0) throw EReadError();
+  if (lseek(handle_.get(), static_cast<off_t>(position), SEEK_SET) < 0) throw EReadError();
 }
 
-int64_t TFileStream::Position() { return lseek(handle_.Get(), 0, SEEK_CUR); }
+int64_t TFileStream::Position() { return lseek(handle_.get(), 0, SEEK_CUR); }
 
 int64_t TFileStream::Size() {
   struct stat info{};
-  return fstat(handle_.Get(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+  return fstat(handle_.get(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
 }

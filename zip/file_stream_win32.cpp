@@ -28,14 +28,14 @@ size_t InPieces(Byte* bytes, size_t count, Call call) {
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& name, TFileMode mode) : fileName_(FixLongFilename(name)) {
+TFileStream::TFileStream(const std::string& name, FileMode mode) : fileName_(FixLongFilename(name)) {
   const std::wstring wide = Utf8ToUtf16(fileName_);
   // Windows refuses a name longer than this at once; Wine would first walk every component of it.
   if (wide.size() > kMaxSystemName) {
-    if (mode == TFileMode::OpenRead) throw EFOpenError(name);
+    if (mode == FileMode::OpenRead) throw EFOpenError(name);
     throw EFCreateError(name);
   }
-  if (mode == TFileMode::OpenRead) {
+  if (mode == FileMode::OpenRead) {
     handle_.reset(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle_) throw EFOpenError(name);
@@ -59,13 +59,13 @@ void SystemFileTraits::Close(Pointer handle) noexcept { CloseHandle(handle); }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
   return InPieces(static_cast<char*>(buffer), count, [this](char* at, DWORD size, DWORD* moved) {
-    return ReadFile(handle_.Get(), at, size, moved, nullptr);
+    return ReadFile(handle_.get(), at, size, moved, nullptr);
   });
 }
 
 size_t TFileStream::Write(const void* buffer, size_t count) {
   return InPieces(static_cast<const char*>(buffer), count, [this](const char* at, DWORD size, DWORD* moved) {
-    return WriteFile(handle_.Get(), at, size, moved, nullptr);
+    return WriteFile(handle_.get(), at, size, moved, nullptr);
   });
 }
 
@@ -74,15 +74,15 @@ void TFileStream::SetPosition(int64_t position) {
   distance.QuadPart = position;
   // A position the file system cannot seek to reads as nothing would there: the read error. Going on from
   // where the stream stood would read other bytes in their place.
-  if (!SetFilePointerEx(handle_.Get(), distance, nullptr, FILE_BEGIN)) throw EReadError();
+  if (!SetFilePointerEx(handle_.get(), distance, nullptr, FILE_BEGIN)) throw EReadError();
 }
 
 int64_t TFileStream::Position() {
   LARGE_INTEGER zero{}, position{};
-  return SetFilePointerEx(handle_.Get(), zero, &position, FILE_CURRENT) ? position.QuadPart : 0;
+  return SetFilePointerEx(handle_.get(), zero, &position, FILE_CURRENT) ? position.QuadPart : 0;
 }
 
 int64_t TFileStream::Size() {
   LARGE_INTEGER size{};
-  return GetFileSizeEx(handle_.Get(), &size) ? size.QuadPart : 0;
+  return GetFileSizeEx(handle_.get(), &size) ? size.QuadPart : 0;
 }

@@ -28,7 +28,7 @@ void ForceDirectories(const std::string& path) {
   if (native[0] == '/') {
     entered.reset(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!entered) return;
-    folder = entered.Get();
+    folder = entered.get();
   }
   std::replace(native.begin(), native.end(), '/', '\0');
   for (size_t start = 0; start < native.size();) {
@@ -39,7 +39,7 @@ void ForceDirectories(const std::string& path) {
       UniqueHandle<SystemFileTraits> next(openat(folder, component, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
       if (!next) return;
       entered = std::move(next);
-      folder = entered.Get();
+      folder = entered.get();
     }
     start = end + 1;
   }

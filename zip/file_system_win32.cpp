@@ -56,7 +56,7 @@ void SetFileModificationTime(const std::string& path, const LocalDateTime& time)
   FILETIME local{}, utc{};
   if (!DosDateTimeToFileTime(dos->Date, dos->Time, &local) || !LocalFileTimeToFileTime(&local, &utc)) return;
   const FileHandle file = OpenForAttributes(SystemName(path));
-  if (file) SetFileTime(file.Get(), nullptr, nullptr, &utc);
+  if (file) SetFileTime(file.get(), nullptr, nullptr, &utc);
 }
 
 void ApplyFatAttributes(const std::string& path, uint32_t attributes) {

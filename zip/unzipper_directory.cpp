@@ -46,7 +46,7 @@ void TUnZipper::Examine() {
   CloseInput();
 }
 
-void TUnZipper::OpenInput() { archiveStream_ = std::make_unique<TFileStream>(fileName_, TFileMode::OpenRead); }
+void TUnZipper::OpenInput() { archiveStream_ = std::make_unique<TFileStream>(fileName_, FileMode::OpenRead); }
 
 void TUnZipper::CloseInput() { archiveStream_.reset(); }
 

@@ -140,7 +140,7 @@ std::string TUnZipper::GetOutputFileName(const TFullZipFileEntry& entry) const {
 std::unique_ptr<TFileStream> TUnZipper::OpenOutput(const std::string& outputName, const TFullZipFileEntry&) {
   const size_t sep = outputName.find_last_of("\\/:");
   if (sep != std::string::npos && sep > 0) ForceDirectories(outputName.substr(0, sep));
-  return std::make_unique<TFileStream>(outputName, TFileMode::Create);
+  return std::make_unique<TFileStream>(outputName, FileMode::Create);
 }
 
 void TUnZipper::DoUnzip(TFullZipFileEntry& entry, uint16_t method, TStream& output,

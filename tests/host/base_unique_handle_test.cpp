@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -9,12 +10,8 @@ namespace {
 // Handles are small integers here, -1 the invalid one; every close is recorded.
 std::vector<int> closed;
 
-struct CountedTraits {
-  using Pointer = int;
-  static Pointer Invalid() noexcept { return -1; }
-  static void Close(Pointer handle) noexcept { closed.push_back(handle); }
-};
-using Counted = UniqueHandle<CountedTraits>;
+void Record(int handle) { closed.push_back(handle); }
+using Counted = UniqueHandle<HandleTraits<int, -1, Record>>;
 
 class UniqueHandleTest : public testing::Test {
 protected:
@@ -32,7 +29,7 @@ TEST_F(UniqueHandleTest, MoveAssignmentClosesTheOldHandleAtOnceAndEmptiesTheSour
   target = std::move(source);
   EXPECT_EQ(closed, std::vector<int>{1});
   EXPECT_FALSE(source);
-  EXPECT_EQ(target.Get(), 2);
+  EXPECT_EQ(target.get(), 2);
 }
 
 TEST_F(UniqueHandleTest, SelfMoveKeepsTheHandle) {
@@ -40,17 +37,35 @@ TEST_F(UniqueHandleTest, SelfMoveKeepsTheHandle) {
   Counted& alias = held;
   held = std::move(alias);
   EXPECT_TRUE(closed.empty());
-  EXPECT_EQ(held.Get(), 3);
+  EXPECT_EQ(held.get(), 3);
 }
 
-TEST_F(UniqueHandleTest, ReleaseGivesUpWithoutClosingAndReceiveClosesFirst) {
+TEST_F(UniqueHandleTest, ReleaseGivesUpWithoutClosingAndPutClosesFirst) {
   Counted held(4);
   EXPECT_EQ(held.release(), 4);
   EXPECT_FALSE(held);
   Counted filled(5);
-  *filled.Receive() = 6;
+  *filled.put() = 6;
   EXPECT_EQ(closed, std::vector<int>{5});
-  EXPECT_EQ(filled.Get(), 6);
+  EXPECT_EQ(filled.get(), 6);
+}
+
+// A pointer kind whose "nothing" is -1, as a file handle's INVALID_HANDLE_VALUE: null is a handle like any other.
+std::vector<void*> closedPointers;
+void RecordPointer(void* handle) { closedPointers.push_back(handle); }
+using FileLike = UniqueHandle<HandleTraits<void*, -1, RecordPointer>>;
+
+TEST_F(UniqueHandleTest, PointerKindWithMinusOneForNothingClosesNullButNeverMinusOne) {
+  void* const nothing = reinterpret_cast<void*>(std::intptr_t{-1});
+  {
+    FileLike empty;
+    FileLike failed(nothing);
+    FileLike null(nullptr);
+    EXPECT_EQ(empty.get(), nothing);
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(null);
+  }
+  EXPECT_EQ(closedPointers, std::vector<void*>{nullptr});
 }
 
 }  // namespace

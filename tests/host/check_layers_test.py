@@ -13,10 +13,12 @@ import check_layers  # noqa: E402
 
 class CheckLayersTest(unittest.TestCase):
     def faults(self, files: dict) -> list:
-        """The faults of a tree that holds every module of app/'s table, empty, and then the given files."""
+        """The faults of a tree that holds every module that a folder's tier table names, empty, and then the
+        given files."""
         with tempfile.TemporaryDirectory() as folder:
             root = pathlib.Path(folder)
-            tree = {f"app/{name}.h": "" for names in check_layers.APP_LAYERS.values() for name in names}
+            tree = {f"{folder}/{name}.h": "" for folder, tiers in check_layers.INNER_TIERS.items()
+                    for names in tiers for name in names}
             tree.update(files)
             for name, text in tree.items():
                 (root / name).parent.mkdir(parents=True, exist_ok=True)
@@ -26,28 +28,49 @@ class CheckLayersTest(unittest.TestCase):
     def test_layered_tree_passes(self):
         self.assertEqual(self.faults({
             "base/errors.h": "",
+            "resources/resource_ids.h": "",
             "zip/reader.h": '#include "base/errors.h"\n',
             "install/steps.h": '#include "zip/reader.h"\n',
-            "app/form.h": '#include "app/window.h"\n#include "install/steps.h"\n#include <windows.h>\n',
+            "gui/window.h": '#include "base/errors.h"\n#include "resources/resource_ids.h"\n',
+            "gui/gdi.h": '#include "gui/window.h"\n',
+            "gui/form.cpp": '#include "gui/control.h"\n#include "gui/edit.h"\n#include "gui/gdi.h"\n',
+            "gui/edit.h": '#include "gui/control.h"\n',
+            "app/form1.h": '#include "gui/gdi.h"\n#include "install/steps.h"\n#include <windows.h>\n',
+            "app/main.cpp": '#include "app/form1.h"\n#include "version.h"\n',
         }), [])
 
     def test_faults(self):
         cases = [
             ("a folder that includes one above it",
              {"zip/reader.h": "", "zip/reader.cpp": '#include "install/steps.h"\n', "install/steps.h": ""},
-             ["zip/reader includes install/steps, a layer above it"]),
-            ("an app/ layer that includes one above it",
-             {"app/window.cpp": '#include "app/form.h"\n'},
-             ["app/window includes app/form, a layer above it"]),
+             ["zip/reader includes install/steps, but zip/ does not build on install/"]),
+            ("the toolkit that includes the program",
+             {"gui/window.cpp": '#include "app/form1.h"\n'},
+             ["gui/window includes app/form1, but gui/ does not build on app/"]),
+            ("the toolkit that includes the installation",
+             {"gui/window.cpp": '#include "install/steps.h"\n', "install/steps.h": ""},
+             ["gui/window includes install/steps, but gui/ does not build on install/"]),
+            ("a tier of a folder that includes one above it",
+             {"app/form1.cpp": '#include "app/application.h"\n'},
+             ["app/form1 includes app/application, a tier above it"]),
+            ("a toolkit service that includes a control",
+             {"gui/wic_image.cpp": '#include "gui/bit_btn.h"\n'},
+             ["gui/wic_image includes gui/bit_btn, a tier above it"]),
+            ("a control kind that includes the form",
+             {"gui/edit.cpp": '#include "gui/form.h"\n'},
+             ["gui/edit includes gui/form, a tier above it"]),
+            ("a folder's ground that includes one of its tiers",
+             {"app/error_box.cpp": '#include "app/application.h"\n'},
+             ["app/error_box includes app/application, a tier above it"]),
             ("a cycle closed through a platform implementation file",
              {"zip/a.h": "", "zip/a_win32.cpp": '#include "zip/b.h"\n', "zip/b.h": '#include "zip/a.h"\n'},
              ["cycle: zip/a <-> zip/b"]),
+            ("a cycle inside the toolkit's ground",
+             {"gui/a.h": '#include "gui/b.h"\n', "gui/b.cpp": '#include "gui/a.h"\n', "gui/b.h": ""},
+             ["cycle: gui/a <-> gui/b"]),
             ("program code that includes test code",
              {"zip/a.h": '#include "tests/host/fixture.h"\n', "tests/host/fixture.h": ""},
              ["zip/a includes tests/host/fixture, which is outside the program's layers"]),
-            ("an app/ module missing from the table",
-             {"app/stray.h": ""},
-             ["app/stray: module has no layer in app/; place it in tools/check_layers.py"]),
         ]
         for fault, files, expected in cases:
             with self.subTest(fault):
@@ -57,7 +80,15 @@ class CheckLayersTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             (pathlib.Path(folder) / "app").mkdir()
             faults = check_layers.check(check_layers.include_graph(pathlib.Path(folder)))
-        self.assertIn("app/window: placed in layer window but no such module", faults)
+        self.assertIn("app/form1: placed in tier 1 of app/ but no such module", faults)
+
+    def test_graph_of_folders(self):
+        graph = {"zip/reader": {"base/errors"}, "gui/window": {"base/errors", "gui/gdi"}, "gui/gdi": set(),
+                 "app/form1": {"gui/window", "install/steps", "app/error_box"}, "install/steps": {"zip/reader"},
+                 "base/errors": set(), "app/error_box": set()}
+        self.assertEqual(check_layers.folder_graph(graph), {
+            "base": set(), "resources": set(), "zip": {"base"}, "install": {"zip"}, "gui": {"base"},
+            "app": {"gui", "install"}})
 
 
 if __name__ == "__main__":

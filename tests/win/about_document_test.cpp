@@ -7,8 +7,8 @@
 //   convert -size 60x30 xc:'#0000c0' -define png:color-type=2 blue.png
 #include "app/about_form.h"
 #include "app/application.h"
-#include "app/com_init.h"
-#include "app/gdi.h"
+#include "gui/com_init.h"
+#include "gui/gdi.h"
 #include "base/handles.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ TEST(AboutDocument, ThePublishersDocumentWithItsPictures) {
   EXPECT_NE(text.find(L"Nov\u00e1 sez\u00f3na, nov\u00e9 logo."), std::wstring::npos) << "code page 1250 text";
 
   ComPtr<IRichEditOle> ole;
-  ASSERT_TRUE(SendMessageW(view, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(ole.Receive())));
+  ASSERT_TRUE(SendMessageW(view, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(ole.put())));
   ASSERT_EQ(ole->GetObjectCount(), 2);
   struct Picture {
     const char* name;
@@ -78,7 +78,7 @@ TEST(AboutDocument, ThePublishersDocumentWithItsPictures) {
     EXPECT_NEAR(object.sizel.cy, picture.pixels.cy * 2540.0 / 96, 1.0);
     POINTL at{};
     SendMessageW(view, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), object.cp);
-    const COLORREF middle = GetPixel(dc.Get(), at.x + picture.pixels.cx / 2, at.y + picture.pixels.cy / 2);
+    const COLORREF middle = GetPixel(dc.get(), at.x + picture.pixels.cx / 2, at.y + picture.pixels.cy / 2);
     EXPECT_TRUE(Near(middle, picture.colour)) << "drawn as 0x" << std::hex << middle << " at " << std::dec << at.x
                                               << ", " << at.y;
   }

@@ -2,9 +2,9 @@
 // holds the document's text, its fonts and its seven pictures at their display sizes.
 #include "app/about_form.h"
 #include "app/application.h"
-#include "app/com_init.h"
 #include "base/handles.h"
 #include "base/utf16.h"
+#include "gui/com_init.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +68,8 @@ TEST_F(AboutViewTest, ViewAndDocumentComeWithTheFirstShowing) {
 
 TEST_F(AboutViewTest, SevenPicturesAtTheirDisplaySizes) {
   ComPtr<IRichEditOle> ole;
-  ASSERT_TRUE(SendMessageW(view, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(ole.Receive())));
-  ASSERT_NE(ole.Get(), nullptr);
+  ASSERT_TRUE(SendMessageW(view, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(ole.put())));
+  ASSERT_NE(ole.get(), nullptr);
   // Display sizes in twips, in document order; the control keeps them in hundredths of a millimetre.
   const SIZE twips[] = {{1875, 1875}, {1875, 1875}, {1875, 1875}, {4499, 1575},
                         {1875, 1875}, {2265, 960},  {4154, 1530}};

@@ -1,5 +1,6 @@
 // The application's error box and the exit codes around it, seen on a test build of the program that fails on
-// purpose (app_probe): failures in handlers, in the creation handler, in start-up, and while a box is open.
+// purpose (app_probe): failures in handlers, of a known kind or not, in the creation handler, in start-up, and
+// while a box is open.
 #include "app_driver.h"
 
 #include "app/control_ids.h"
@@ -98,6 +99,18 @@ TEST_F(ProbeTest, FailureWhileTheBoxIsOpenEndsAtOnceWithExitCode0) {
   ASSERT_NE(window, nullptr);
   PostMessageW(GetDlgItem(window, form1_ids::kBitBtn1), BM_CLICK, 0, 0);
   EXPECT_EQ(app->WaitForExit(), 0);
+}
+
+// An exception that is no std::exception stops at the boundary like any other, in the box with a fixed text.
+TEST_F(ProbeTest, ExceptionOfNoKnownKindShowsAFixedTextAndTheProgramGoesOn) {
+  Start(L"unknown-failure");
+  const HWND box = ClickOkAndWaitForBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(TextOf(GetDlgItem(box, kTextId)), std::wstring(L"Unknown exception.") + kText);
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  Settle();
+  EXPECT_EQ(app->WaitForExit(200), -1);
+  EXPECT_TRUE(IsWindowEnabled(MainWindow()));
 }
 
 TEST_F(ProbeTest, StartupFailureShowsTheBoxThenExits217) {

@@ -2,10 +2,10 @@
 // error box and exit code. Without an argument it is the program with OK's click failing, which shows that a
 // key press reached OK.
 #include "app/application.h"
-#include "app/error_boundary.h"
 #include "app/form1.h"
 #include "app/startup.h"
 #include "base/errors.h"
+#include "gui/error_boundary.h"
 
 #include <string>
 
@@ -21,11 +21,7 @@ public:
 // A timer callback guards itself, as a window procedure does.
 void CALLBACK FailFromTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
-  try {
-    throw Exception("Second failure");
-  } catch (const std::exception& error) {
-    ReportError(error);
-  }
+  GuardedCall([] { throw Exception("Second failure"); });
 }
 
 }  // namespace
@@ -51,6 +47,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
         SetTimer(nullptr, 0, 100, FailFromTimer);
         throw Exception("First failure");
       };
+    });
+  }
+  if (mode == L"unknown-failure") {
+    return RunApplication([] {
+      Application.CreateForm(Form1);
+      Form1->BitBtn1.OnClick = [](TControl&) { throw 42; };
     });
   }
   return RunApplication([] {

@@ -7,7 +7,7 @@
 
 #include "base/utf16.h"
 #include "install/current_directory.h"
-#include "install/folder_test.h"
+#include "install/folder_exists.h"
 #include "install/io_error.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
@@ -65,7 +65,7 @@ TEST_F(GameFolder, BecomesTheCurrentDirectoryWithoutTrailingBackslashExceptAtARo
       {"C:\\", "C:\\"},
   };
   for (const auto& c : cases) {
-    ChangeCurrentDirectory(c.text);
+    EnterFolder(c.text);
     EXPECT_EQ(CurrentDirectory(), c.current) << c.text;
   }
 }
@@ -79,9 +79,9 @@ TEST_F(GameFolder, RefusedChangeIsAnIoErrorAndKeepsTheCurrentDirectory) {
       {rootText_ + "\\missing\\deeper", "Invalid filename"},
       {rootText_ + "\\file.txt", "Unknown Run-Time error : 267"},  // not a directory
   };
-  ChangeCurrentDirectory(rootText_);
+  EnterFolder(rootText_);
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorOf<EInOutError>([&] { ChangeCurrentDirectory(c.text); }), c.message) << c.text;
+    EXPECT_EQ(ErrorOf<EInOutError>([&] { EnterFolder(c.text); }), c.message) << c.text;
     EXPECT_EQ(CurrentDirectory(), rootText_);
   }
 }

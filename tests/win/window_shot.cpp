@@ -6,7 +6,7 @@
 // not be written or the program did not end.
 #include "app_driver.h"
 
-#include "app/gdi.h"
+#include "gui/gdi.h"
 #include "base/handles.h"
 
 #include <cstdio>
@@ -21,15 +21,15 @@ std::vector<BYTE> ScreenPixels(const RECT& area, BITMAPINFOHEADER& header) {
   const int width = area.right - area.left;
   const int height = area.bottom - area.top;
   const WindowDc screen(nullptr);
-  const MemoryDc memory = CompatibleMemoryDc(screen.Get());
-  const Bitmap bitmap(CreateCompatibleBitmap(screen.Get(), width, height));
+  const MemoryDc memory = CompatibleMemoryDc(screen.get());
+  const BitmapHandle bitmap(CreateCompatibleBitmap(screen.get(), width, height));
   {
-    const Selection selected(memory.Get(), bitmap.Get());
-    BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY);
+    const Selection selected(memory.get(), bitmap.get());
+    BitBlt(memory.get(), 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY);
   }
   header = BITMAPINFOHEADER{static_cast<DWORD>(sizeof header), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   std::vector<BYTE> rows(static_cast<size_t>((width * 3 + 3) / 4 * 4) * height);
-  if (!GetDIBits(memory.Get(), bitmap.Get(), 0, height, rows.data(), reinterpret_cast<BITMAPINFO*>(&header),
+  if (!GetDIBits(memory.get(), bitmap.get(), 0, height, rows.data(), reinterpret_cast<BITMAPINFO*>(&header),
                  DIB_RGB_COLORS))
     rows.clear();
   return rows;
@@ -41,9 +41,9 @@ bool WriteBmp(const wchar_t* path, const BITMAPINFOHEADER& header, const std::ve
   const DWORD offset = sizeof(BITMAPFILEHEADER) + sizeof header;
   const BITMAPFILEHEADER fileHeader{0x4D42, static_cast<DWORD>(offset + rows.size()), 0, 0, offset};
   DWORD written = 0;
-  return WriteFile(file.Get(), &fileHeader, sizeof fileHeader, &written, nullptr) &&
-         WriteFile(file.Get(), &header, sizeof header, &written, nullptr) &&
-         WriteFile(file.Get(), rows.data(), static_cast<DWORD>(rows.size()), &written, nullptr);
+  return WriteFile(file.get(), &fileHeader, sizeof fileHeader, &written, nullptr) &&
+         WriteFile(file.get(), &header, sizeof header, &written, nullptr) &&
+         WriteFile(file.get(), rows.data(), static_cast<DWORD>(rows.size()), &written, nullptr);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(ZipWin32, FileStreamReadsWritesAndSharesAsItShould) {
   ScratchFolder dir;
   const std::string name = dir / "stream.bin";
   {
-    TFileStream file(name, TFileMode::Create);
+    TFileStream file(name, FileMode::Create);
     file.WriteBuffer("0123456789", 10);
     EXPECT_EQ(file.Size(), 10);
     EXPECT_EQ(file.Position(), 10);
@@ -80,7 +80,7 @@ TEST(ZipWin32, FileStreamReadsWritesAndSharesAsItShould) {
   }
   {
     // The archive is shared with readers, not with writers.
-    TFileStream archive(name, TFileMode::OpenRead);
+    TFileStream archive(name, FileMode::OpenRead);
     HANDLE reader = CreateFileW(Wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(reader, INVALID_HANDLE_VALUE);
     if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
@@ -92,9 +92,9 @@ TEST(ZipWin32, FileStreamReadsWritesAndSharesAsItShould) {
     archive.SetPosition(10);
     EXPECT_EQ(archive.Read(&byte, 1), 0u);
   }
-  EXPECT_EQ(ErrorOf<EFOpenError>([&] { TFileStream(dir / "missing.zip", TFileMode::OpenRead); }),
+  EXPECT_EQ(ErrorOf<EFOpenError>([&] { TFileStream(dir / "missing.zip", FileMode::OpenRead); }),
             "Unable to open file \"" + (dir / "missing.zip") + "\"");
-  EXPECT_EQ(ErrorOf<EFCreateError>([&] { TFileStream(dir / "no\\such\\folder.txt", TFileMode::Create); }),
+  EXPECT_EQ(ErrorOf<EFCreateError>([&] { TFileStream(dir / "no\\such\\folder.txt", FileMode::Create); }),
             "Unable to create file \"" + (dir / "no\\such\\folder.txt") + "\"");
 }
 
