@@ -17,7 +17,7 @@ Win32InstallSteps::Win32InstallSteps(HWND owner, CursorSetter setBusyCursor)
 std::string Win32InstallSteps::TempFolder() { return TempFolderText(EnvironmentVariable); }
 
 void Win32InstallSteps::StagePackages(const std::string& tempFolder, const std::vector<std::string>& packages) {
-  StageFromResources(tempFolder, packages);
+  staging::StagePackages(tempFolder, packages);
 }
 
 bool Win32InstallSteps::FolderExists(const std::string& folder) { return DirectoryExists(folder); }

@@ -5,7 +5,9 @@
 #include "install/resource_view.h"
 #include "install/staged_file.h"
 
-void StageFromResources(const std::string& tempFolderText, const std::vector<std::string>& items) {
+namespace staging {
+
+void StagePackages(const std::string& tempFolderText, const std::vector<std::string>& items) {
   for (const std::string& item : items) {
     // The resource first, so a missing one leaves no file behind; the file closes before the view goes.
     ResourceView resource(PackageResourceName(item));
@@ -13,3 +15,5 @@ void StageFromResources(const std::string& tempFolderText, const std::vector<std
     CopyInChunks(resource, staged);
   }
 }
+
+}  // namespace staging

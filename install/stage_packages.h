@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+// The staging module's own namespace keeps its StagePackages apart from the install step of that name, which
+// calls it.
+namespace staging {
+
 // In catalogue order; the first failure (EResNotFound, EFCreateError, EWriteError) ends the whole copy. Staged
 // files stay where they are, for the extraction and after it.
-void StageFromResources(const std::string& tempFolderText, const std::vector<std::string>& items);
+void StagePackages(const std::string& tempFolderText, const std::vector<std::string>& items);
+
+}  // namespace staging

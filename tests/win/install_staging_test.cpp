@@ -35,7 +35,7 @@ protected:
 
 TEST_F(Staging, CopiesTheResourceByteForByteOverAnOlderLongerFile) {
   WriteWholeFile(Staged("Dadi21_22.zip"), std::string(400000, 'x'));
-  StageFromResources(TempFolderText(EnvironmentLookup([&](const std::string&) { return tempText_; })),
+  staging::StagePackages(TempFolderText(EnvironmentLookup([&](const std::string&) { return tempText_; })),
                      {"Dadi21_22.zip"});
   const std::string expected = PackageBytes();
   ASSERT_GT(expected.size(), 2 * 131072u);  // the copy takes several chunks
@@ -43,7 +43,7 @@ TEST_F(Staging, CopiesTheResourceByteForByteOverAnOlderLongerFile) {
 }
 
 TEST_F(Staging, EmptyResourceGivesAnEmptyFile) {
-  StageFromResources(tempText_ + "\\", {"empty.bin"});
+  staging::StagePackages(tempText_ + "\\", {"empty.bin"});
   ASSERT_TRUE(fs::exists(Staged("empty.bin")));
   EXPECT_EQ(fs::file_size(Staged("empty.bin")), 0u);
 }
@@ -59,7 +59,7 @@ TEST_F(Staging, MissingResourceEndsTheCopyWithoutAFileForIt) {
       {{"Dadi21_22.zip", "Other.zip", "empty.bin"}, "Resource \"OTHER\" not found", "empty.bin"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorOf<EResNotFound>([&] { StageFromResources(tempText_ + "\\", c.items); }), c.message);
+    EXPECT_EQ(ErrorOf<EResNotFound>([&] { staging::StagePackages(tempText_ + "\\", c.items); }), c.message);
     EXPECT_FALSE(fs::exists(Staged(c.absent))) << c.absent;
   }
   EXPECT_TRUE(fs::exists(Staged("Dadi21_22.zip")));  // items before the failure stay staged
@@ -67,7 +67,7 @@ TEST_F(Staging, MissingResourceEndsTheCopyWithoutAFileForIt) {
 
 // The create error quotes the path as built and the system's own text for the refusal.
 void ExpectCreateError(const std::string& temp, const std::string& path, DWORD code) {
-  EXPECT_EQ(ErrorOf<EFCreateError>([&] { StageFromResources(temp, {"Dadi21_22.zip"}); }),
+  EXPECT_EQ(ErrorOf<EFCreateError>([&] { staging::StagePackages(temp, {"Dadi21_22.zip"}); }),
             "Unable to create file \"" + path + "\": " + SystemErrorText(code));
 }
 
@@ -121,7 +121,7 @@ TEST_F(Environment, TempFolderComesFromTempThenTmpWhateverTheCase) {
   Set(L"TEMP", L"");
   EXPECT_EQ(TempFolderText(EnvironmentVariable), tempText_ + "\\");
 
-  StageFromResources(TempFolderText(EnvironmentVariable), {"Dadi21_22.zip"});
+  staging::StagePackages(TempFolderText(EnvironmentVariable), {"Dadi21_22.zip"});
   EXPECT_EQ(ReadWholeFile(Staged("Dadi21_22.zip")), PackageBytes());
 }
 
