@@ -5,7 +5,11 @@
 
 #include <string>
 
-#include "base/unique_handle.h"
+#ifdef _WIN32
+#include "base/handles.h"
+#else
+#include "base/file_descriptor.h"
+#endif
 #include "zip/stream.h"
 
 enum class FileMode {
@@ -13,17 +17,12 @@ enum class FileMode {
   Create,    // a new or replaced file for reading and writing, shared with nobody (an extracted entry)
 };
 
-// The system's handle of an open file; each platform's implementation file closes it.
-struct SystemFileTraits {
+// The system's handle of an open file.
 #ifdef _WIN32
-  using Pointer = void*;  // HANDLE
-  static Pointer Invalid() noexcept { return reinterpret_cast<void*>(-1); }  // INVALID_HANDLE_VALUE
+using SystemFile = FileHandle;
 #else
-  using Pointer = int;  // file descriptor
-  static Pointer Invalid() noexcept { return -1; }
+using SystemFile = FileDescriptor;
 #endif
-  static void Close(Pointer handle) noexcept;
-};
 
 class TFileStream final : public TStream {
 public:
@@ -40,6 +39,6 @@ public:
   const std::string& FileName() const { return fileName_; }
 
 private:
-  UniqueHandle<SystemFileTraits> handle_;
+  SystemFile handle_;
   std::string fileName_;
 };

@@ -54,8 +54,6 @@ TFileStream::TFileStream(const std::string& name, FileMode mode) : fileName_(nam
   }
 }
 
-void SystemFileTraits::Close(Pointer handle) noexcept { close(handle); }
-
 size_t TFileStream::Read(void* buffer, size_t count) {
   return Repeated(static_cast<char*>(buffer), count,
                   [this](char* at, size_t size) { return read(handle_.get(), at, size); });

@@ -55,8 +55,6 @@ TFileStream::TFileStream(const std::string& name, FileMode mode) : fileName_(Fix
   }
 }
 
-void SystemFileTraits::Close(Pointer handle) noexcept { CloseHandle(handle); }
-
 size_t TFileStream::Read(void* buffer, size_t count) {
   return InPieces(static_cast<char*>(buffer), count, [this](char* at, DWORD size, DWORD* moved) {
     return ReadFile(handle_.get(), at, size, moved, nullptr);
