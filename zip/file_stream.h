@@ -13,8 +13,12 @@
 #include "zip/stream.h"
 
 enum class FileMode {
-  OpenRead,  // an existing file, shared with readers but not with writers (the archive)
-  Create,    // a new or replaced file for reading and writing, shared with nobody (an extracted entry)
+  OpenRead,      // an existing file, shared with readers but not with writers (the archive)
+  Create,        // a new or replaced file for reading and writing, shared with nobody (an extracted entry): long
+                 // names prefixed, a read-only file refused, a hidden or system file replaced
+  CreateAlways,  // the same access and sharing as the system's plain create-always makes it (a staged package):
+                 // the name passed as built, with no long-name prefix and no attribute rule of our own; a refusal
+                 // carries the system's reason
 };
 
 // The system's handle of an open file.
@@ -26,7 +30,7 @@ using SystemFile = FileDescriptor;
 
 class TFileStream final : public TStream {
 public:
-  // Raises EFOpenError or EFCreateError naming `name` as given.
+  // Raises EFOpenError or EFCreateError naming `name` as given (for CreateAlways with the system's text after it).
   TFileStream(const std::string& name, FileMode mode);
 
   size_t Read(void* buffer, size_t count) override;
