@@ -1,4 +1,5 @@
-// The reader's file stream: one operating-system file handle, unbuffered, with the name it was opened by.
+// The file stream of the reader and of the staging copy: one operating-system file handle, unbuffered, with the
+// name it was opened by.
 // The Win32 and the POSIX build each bring their own implementation file; on POSIX a "\" in a name separates
 // folders as it does on Windows, so archive names behave alike on both.
 #pragma once
@@ -39,7 +40,7 @@ public:
   int64_t Position() override;
   int64_t Size() override;
 
-  // The name as the system was given it (on Win32 after the long-path rule).
+  // The name as the system was given it (on Win32 after the long-path rule, which CreateAlways leaves out).
   const std::string& FileName() const { return fileName_; }
 
 private:
