@@ -9,7 +9,7 @@
 #include "install/package_catalogue.h"
 #include "install/shell.h"
 #include "install/stage_packages.h"
-#include "zip/unzipper.h"
+#include "zip/extract_archive.h"
 
 Win32InstallSteps::Win32InstallSteps(HWND owner, CursorSetter setBusyCursor)
     : owner_(owner), setBusyCursor_(std::move(setBusyCursor)) {}
@@ -29,13 +29,7 @@ void Win32InstallSteps::ShowMessage(const std::string& caption, const std::strin
 void Win32InstallSteps::SetBusyCursor(bool busy) { setBusyCursor_(busy); }
 
 void Win32InstallSteps::Extract(const std::string& archive, const std::string& folder) {
-  // Only the names are set; everything else keeps the reader's defaults. The reader goes before an error
-  // travels on.
-  TUnZipper zipper;
-  zipper.SetFileName(archive);
-  zipper.SetOutputPath(folder);
-  zipper.Examine();
-  zipper.UnZipAllFiles();
+  ExtractArchive(archive, folder);
 }
 
 void Win32InstallSteps::ChangeCurrentDirectory(const std::string& folder) { EnterFolder(folder); }

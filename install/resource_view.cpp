@@ -1,13 +1,22 @@
 #include "install/resource_view.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/errors.h"
 
 ResourceView::ResourceView(const std::string& name) : resource_(FindRcData(name)) {}
 
-void ResourceView::ReadFully(void* buffer, std::size_t count) {
-  if (count > resource_.size - position_) throw EReadError();
-  std::memcpy(buffer, resource_.data + position_, count);
-  position_ += count;
+size_t ResourceView::Read(void* buffer, size_t count) {
+  const size_t taken = std::min(count, resource_.size - position_);
+  if (taken != 0) std::memcpy(buffer, resource_.data + position_, taken);
+  position_ += taken;
+  return taken;
+}
+
+size_t ResourceView::Write(const void*, size_t) { return 0; }
+
+void ResourceView::SetPosition(int64_t position) {
+  if (position < 0 || static_cast<uint64_t>(position) > resource_.size) throw EReadError();
+  position_ = static_cast<size_t>(position);
 }

@@ -1,26 +1,26 @@
-// A read-only view of an RCDATA resource of the executable's own module, read in place.
+// A read-only stream over an RCDATA resource of the executable's own module, read in place.
 #pragma once
 
 #include <string>
 
 #include "base/rcdata.h"
-#include "install/chunked_copy.h"
+#include "zip/stream.h"
 
-// The resource itself needs no release; the view owns only its read position, so it is move-only like every
-// owner in the program, for one item's copy at a time.
-class ResourceView : public ByteSource {
+// The resource itself needs no release; the view owns only its read position, for one item's copy at a time.
+class ResourceView final : public TStream {
 public:
   // Raises EResNotFound when the module has no RCDATA resource of that name.
   explicit ResourceView(const std::string& name);
-  ResourceView(const ResourceView&) = delete;
-  ResourceView& operator=(const ResourceView&) = delete;
-  ResourceView(ResourceView&&) = default;
-  ResourceView& operator=(ResourceView&&) = default;
 
-  std::uint64_t Size() const override { return resource_.size; }
-  void ReadFully(void* buffer, std::size_t count) override;
+  size_t Read(void* buffer, size_t count) override;
+  // Read-only: stores nothing.
+  size_t Write(const void* buffer, size_t count) override;
+  // Raises EReadError for a position outside the resource.
+  void SetPosition(int64_t position) override;
+  int64_t Position() override { return static_cast<int64_t>(position_); }
+  int64_t Size() override { return static_cast<int64_t>(resource_.size); }
 
 private:
   ByteView resource_;
-  std::uint64_t position_ = 0;
+  size_t position_ = 0;
 };

@@ -3,7 +3,7 @@
 #include "install/chunked_copy.h"
 #include "install/package_catalogue.h"
 #include "install/resource_view.h"
-#include "install/staged_file.h"
+#include "zip/file_stream.h"
 
 namespace staging {
 
@@ -11,7 +11,7 @@ void StagePackages(const std::string& tempFolderText, const std::vector<std::str
   for (const std::string& item : items) {
     // The resource first, so a missing one leaves no file behind; the file closes before the view goes.
     ResourceView resource(PackageResourceName(item));
-    StagedFile staged(StagedPath(tempFolderText, item));
+    TFileStream staged(StagedPath(tempFolderText, item), FileMode::CreateAlways);
     CopyInChunks(resource, staged);
   }
 }

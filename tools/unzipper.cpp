@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "zip/unzipper.h"
+#include "zip/extract_archive.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -11,11 +11,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    TUnZipper zip;
-    zip.SetFileName(argv[1]);
-    zip.SetOutputPath(argv[2]);
-    zip.Examine();
-    zip.UnZipAllFiles();
+    ExtractArchive(argv[1], argv[2]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

@@ -1,33 +1,37 @@
-// The reader's file stream: one operating-system file handle, unbuffered, with the name it was opened by.
+// The file stream of the reader and of the staging copy: one operating-system file handle, unbuffered, with the
+// name it was opened by.
 // The Win32 and the POSIX build each bring their own implementation file; on POSIX a "\" in a name separates
 // folders as it does on Windows, so archive names behave alike on both.
 #pragma once
 
 #include <string>
 
-#include "base/unique_handle.h"
+#ifdef _WIN32
+#include "base/handles.h"
+#else
+#include "base/file_descriptor.h"
+#endif
 #include "zip/stream.h"
 
 enum class FileMode {
-  OpenRead,  // an existing file, shared with readers but not with writers (the archive)
-  Create,    // a new or replaced file for reading and writing, shared with nobody (an extracted entry)
+  OpenRead,      // an existing file, shared with readers but not with writers (the archive)
+  Create,        // a new or replaced file for reading and writing, shared with nobody (an extracted entry): long
+                 // names prefixed, a read-only file refused, a hidden or system file replaced
+  CreateAlways,  // the same access and sharing as the system's plain create-always makes it (a staged package):
+                 // the name passed as built, with no long-name prefix and no attribute rule of our own; a refusal
+                 // carries the system's reason
 };
 
-// The system's handle of an open file; each platform's implementation file closes it.
-struct SystemFileTraits {
+// The system's handle of an open file.
 #ifdef _WIN32
-  using Pointer = void*;  // HANDLE
-  static Pointer Invalid() noexcept { return reinterpret_cast<void*>(-1); }  // INVALID_HANDLE_VALUE
+using SystemFile = FileHandle;
 #else
-  using Pointer = int;  // file descriptor
-  static Pointer Invalid() noexcept { return -1; }
+using SystemFile = FileDescriptor;
 #endif
-  static void Close(Pointer handle) noexcept;
-};
 
 class TFileStream final : public TStream {
 public:
-  // Raises EFOpenError or EFCreateError naming `name` as given.
+  // Raises EFOpenError or EFCreateError naming `name` as given (for CreateAlways with the system's text after it).
   TFileStream(const std::string& name, FileMode mode);
 
   size_t Read(void* buffer, size_t count) override;
@@ -36,10 +40,10 @@ public:
   int64_t Position() override;
   int64_t Size() override;
 
-  // The name as the system was given it (on Win32 after the long-path rule).
+  // The name as the system was given it (on Win32 after the long-path rule, which CreateAlways leaves out).
   const std::string& FileName() const { return fileName_; }
 
 private:
-  UniqueHandle<SystemFileTraits> handle_;
+  SystemFile handle_;
   std::string fileName_;
 };

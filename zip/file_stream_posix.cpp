@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "zip/posix_path.h"
@@ -37,6 +38,9 @@ TFileStream::TFileStream(const std::string& name, FileMode mode) : fileName_(nam
     if (fstat(handle_.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
       throw EFOpenError(name);
     }
+  } else if (mode == FileMode::CreateAlways) {
+    handle_.reset(open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!handle_) throw EFCreateError(name, std::strerror(errno));
   } else {
     // Windows refuses to replace a read-only file, and here the owner's write bit says read-only, as the
     // extraction's attributes set it. Root may open such a file for writing all the same, so an existing file
@@ -53,8 +57,6 @@ TFileStream::TFileStream(const std::string& name, FileMode mode) : fileName_(nam
     if (!handle_) throw EFCreateError(name);
   }
 }
-
-void SystemFileTraits::Close(Pointer handle) noexcept { close(handle); }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
   return Repeated(static_cast<char*>(buffer), count,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/system_error_text.h"
 #include "base/utf16.h"
 #include "zip/long_path_win32.h"
 
@@ -28,34 +29,40 @@ size_t InPieces(Byte* bytes, size_t count, Call call) {
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& name, FileMode mode) : fileName_(FixLongFilename(name)) {
+TFileStream::TFileStream(const std::string& name, FileMode mode)
+    : fileName_(mode == FileMode::CreateAlways ? name : FixLongFilename(name)) {
   const std::wstring wide = Utf8ToUtf16(fileName_);
   // Windows refuses a name longer than this at once; Wine would first walk every component of it.
-  if (wide.size() > kMaxSystemName) {
-    if (mode == FileMode::OpenRead) throw EFOpenError(name);
-    throw EFCreateError(name);
-  }
+  const bool tooLong = wide.size() > kMaxSystemName;
   if (mode == FileMode::OpenRead) {
+    if (tooLong) throw EFOpenError(name);
     handle_.reset(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle_) throw EFOpenError(name);
-  } else {
+    return;
+  }
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+  if (mode == FileMode::Create) {
+    if (tooLong) throw EFCreateError(name);
     // Windows refuses to replace a read-only file, but Wine running as root does not; the attribute is
     // tested here so that a read-only target fails alike on both. A hidden or system file is replaced like
     // any other, but CREATE_ALWAYS refuses it unless the new file asks for the same bits.
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    DWORD kept = 0;
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-      if (attributes & FILE_ATTRIBUTE_READONLY) throw EFCreateError(name);
-      kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    const DWORD existing = GetFileAttributesW(wide.c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES) {
+      if (existing & FILE_ATTRIBUTE_READONLY) throw EFCreateError(name);
+      if (existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) {
+        attributes = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+      }
     }
-    handle_.reset(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle_) throw EFCreateError(name);
+  }
+  handle_.reset(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes,
+                            nullptr));
+  if (!handle_) {
+    const DWORD error = GetLastError();
+    if (mode == FileMode::Create) throw EFCreateError(name);
+    throw EFCreateError(name, SystemErrorText(error));
   }
 }
-
-void SystemFileTraits::Close(Pointer handle) noexcept { CloseHandle(handle); }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
   return InPieces(static_cast<char*>(buffer), count, [this](char* at, DWORD size, DWORD* moved) {

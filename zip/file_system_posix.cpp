@@ -10,7 +10,7 @@
 #include <ctime>
 #include <utility>
 
-#include "zip/file_stream.h"
+#include "base/file_descriptor.h"
 #include "zip/posix_path.h"
 #include "zip/records.h"
 
@@ -23,7 +23,7 @@ void ForceDirectories(const std::string& path) {
   if (stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
   // Each level is created and entered relative to the one above it: the system then resolves one component
   // per call, and the work grows with the name's length instead of its square.
-  UniqueHandle<SystemFileTraits> entered;  // the folder the walk stands in, once it has opened one
+  FileDescriptor entered;  // the folder the walk stands in, once it has opened one
   int folder = AT_FDCWD;
   if (native[0] == '/') {
     entered.reset(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -36,7 +36,7 @@ void ForceDirectories(const std::string& path) {
     if (end > start) {
       const char* component = native.c_str() + start;  // ends at the separator turned into '\0'
       mkdirat(folder, component, 0777);
-      UniqueHandle<SystemFileTraits> next(openat(folder, component, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      FileDescriptor next(openat(folder, component, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
       if (!next) return;
       entered = std::move(next);
       folder = entered.get();

@@ -12,7 +12,7 @@
 
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
-#include "zip/unzipper.h"
+#include "zip/extract_archive.h"
 
 namespace fs = std::filesystem;
 
@@ -43,12 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteWholeFile(scratch.Archive(), std::string_view(reinterpret_cast<const char*>(data), size));
   fs::create_directories(scratch.Output());
 
-  TUnZipper zip;
-  zip.SetFileName(scratch.Archive().string());
-  zip.SetOutputPath(scratch.Output().string());
   try {
-    zip.Examine();
-    zip.UnZipAllFiles();
+    ExtractArchive(scratch.Archive().string(), scratch.Output().string());
   } catch (const Exception&) {
     // A refusal with its message is the expected outcome for most inputs.
   }

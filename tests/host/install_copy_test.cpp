@@ -7,19 +7,28 @@
 #include "base/errors.h"
 #include "install/chunked_copy.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
+#include "zip/file_stream.h"
 
 namespace {
 
-class PatternSource : public ByteSource {
+// Counts its reads; a position of its own is all a copy from the start needs.
+class PatternSource : public TStream {
 public:
   explicit PatternSource(std::uint64_t size) : size_(size) {}
-  std::uint64_t Size() const override { return size_; }
-  void ReadFully(void* buffer, std::size_t count) override {
+  size_t Read(void* buffer, size_t count) override {
+    count = static_cast<size_t>(std::min<std::uint64_t>(count, size_ - position_));
     auto* bytes = static_cast<unsigned char*>(buffer);
     for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>((position_ + i) * 7 + 3);
     position_ += count;
     reads.push_back(count);
+    return count;
   }
+  size_t Write(const void*, size_t) override { return 0; }
+  void SetPosition(int64_t position) override { position_ = static_cast<std::uint64_t>(position); }
+  int64_t Position() override { return static_cast<int64_t>(position_); }
+  int64_t Size() override { return static_cast<int64_t>(size_); }
   std::vector<std::size_t> reads;
 
 private:
@@ -28,15 +37,19 @@ private:
 };
 
 // Stores at most `limit` bytes per call and nothing at all once `capacity` is reached.
-class LimitedSink : public ByteSink {
+class LimitedSink : public TStream {
 public:
   LimitedSink(std::size_t limit, std::size_t capacity) : limit_(limit), capacity_(capacity) {}
-  std::size_t Write(const void* data, std::size_t count) override {
+  size_t Read(void*, size_t) override { return 0; }
+  size_t Write(const void* data, std::size_t count) override {
     const std::size_t taken = std::min({count, limit_, capacity_ - stored.size()});
     const auto* bytes = static_cast<const unsigned char*>(data);
     stored.insert(stored.end(), bytes, bytes + taken);
     return taken;
   }
+  void SetPosition(int64_t) override {}
+  int64_t Position() override { return static_cast<int64_t>(stored.size()); }
+  int64_t Size() override { return static_cast<int64_t>(stored.size()); }
   std::vector<unsigned char> stored;
 
 private:
@@ -46,7 +59,7 @@ private:
 
 std::vector<unsigned char> Pattern(std::size_t size) {
   std::vector<unsigned char> bytes(size);
-  PatternSource(size).ReadFully(bytes.data(), size);
+  PatternSource(size).ReadBuffer(bytes.data(), size);
   return bytes;
 }
 
@@ -85,6 +98,24 @@ TEST(CopyInChunks, WriteStoringNothingIsAWriteError) {
   LimitedSink sink(SIZE_MAX, 200000);
   EXPECT_EQ(ErrorOf<EWriteError>([&] { CopyInChunks(source, sink); }), "Stream write error");
   EXPECT_EQ(sink.stored.size(), 200000u);  // what was written stays
+}
+
+// The staged file is the reader's file stream created always: an older, longer file is truncated, and a refusal
+// names the path as built with the system's reason.
+TEST(CopyInChunks, IntoAFileCreatedAlwaysReplacesAnOlderLongerFile) {
+  const ScratchFolder dir("install_copy");
+  WriteWholeFile(dir.Path() / "staged.zip", std::string(400000, 'x'));
+  {
+    PatternSource source(300000);
+    TFileStream staged(dir / "staged.zip", FileMode::CreateAlways);
+    CopyInChunks(source, staged);
+  }
+  const std::vector<unsigned char> expected = Pattern(300000);
+  EXPECT_EQ(ReadWholeFile(dir.Path() / "staged.zip"), std::string(expected.begin(), expected.end()));
+
+  const std::string missing = dir.Text() + "/missing//staged.zip";
+  EXPECT_EQ(ErrorOf<EFCreateError>([&] { TFileStream(missing, FileMode::CreateAlways); }),
+            "Unable to create file \"" + missing + "\": No such file or directory");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
-#include "zip/unzipper.h"
+#include "zip/extract_archive.h"
 
 namespace {
 
@@ -52,13 +52,8 @@ TEST(ZipCorpus, EachArchiveDoesWhatItsRowExpects) {
 
     const ScratchFolder scratch("corpus");
     const fs::path out = scratch.Path() / "out";
-    TUnZipper zip;
-    zip.SetFileName((fs::path(corpus) / "real" / cell("file")).string());
-    zip.SetOutputPath(out.string());
-    const std::string error = OutcomeOf<Exception>([&] {
-      zip.Examine();
-      zip.UnZipAllFiles();
-    });
+    const std::string error = OutcomeOf<Exception>(
+        [&] { ExtractArchive((fs::path(corpus) / "real" / cell("file")).string(), out.string()); });
 
     const std::string expect = cell("expect");
     if (expect == "ok") {

@@ -11,7 +11,7 @@
 #include "install/package_catalogue.h"
 #include "install/resource_view.h"
 #include "install/stage_packages.h"
-#include "install/system_error_text.h"
+#include "base/system_error_text.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"

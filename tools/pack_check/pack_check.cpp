@@ -12,25 +12,29 @@
 
 #include "base/printable_name.h"
 #include "install/install_script.h"
-#include "zip/unzipper.h"
+#include "zip/extract_archive.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Remembers the entry being extracted, so that a failure can name it whatever the reader's message says.
+// Remembers the entry being extracted, so that a failure can name it whatever the reader's message says, and
+// adds up the directory's sizes, taken before the entry's local header is read over them.
 class CheckingUnZipper : public TUnZipper {
 public:
   void UnZipOneFile(TFullZipFileEntry& entry) override {
     current_ = entry.GetArchiveFileName();
+    unpacked_ += static_cast<uint64_t>(entry.Size);
     TUnZipper::UnZipOneFile(entry);
     current_.clear();
   }
 
   const std::string& CurrentEntry() const { return current_; }
+  uint64_t Unpacked() const { return unpacked_; }
 
 private:
   std::string current_;
+  uint64_t unpacked_ = 0;
 };
 
 // The installer starts the script by its bare name in the game folder, so it must be a file of the root; the
@@ -74,22 +78,14 @@ int main(int argc, char** argv) {
   CheckingUnZipper zip;
   try {
     ScratchFolder scratch(argv[2]);
-    zip.SetFileName(archive);
-    // The directory's sizes, before the extraction reads the local headers over them.
-    zip.Examine();
-    uint64_t unpacked = 0;
-    for (size_t i = 0; i < zip.Entries().Count(); ++i) unpacked += static_cast<uint64_t>(zip.Entries().GetFZ(i).Size);
-    const size_t count = zip.Entries().Count();
-
-    zip.SetOutputPath(scratch.Path().string());
-    zip.UnZipAllFiles();
+    ExtractArchive(zip, archive, scratch.Path().string());
     if (!HoldsScriptAtRoot(zip.Entries())) {
       std::fprintf(stderr, "%s: the install script \"%s\" is not a file at the archive's root\n", archive.c_str(),
                    kInstallScriptName);
       return 1;
     }
-    std::printf("%s: %zu entries, %llu bytes unpacked, %llu bytes\n", archive.c_str(), count,
-                static_cast<unsigned long long>(unpacked),
+    std::printf("%s: %zu entries, %llu bytes unpacked, %llu bytes\n", archive.c_str(), zip.Entries().Count(),
+                static_cast<unsigned long long>(zip.Unpacked()),
                 static_cast<unsigned long long>(fs::file_size(archive)));
   } catch (const std::exception& error) {
     if (zip.CurrentEntry().empty()) {
