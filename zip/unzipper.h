@@ -4,7 +4,9 @@
 //   zip.SetOutputPath(folder);
 //   zip.Examine();         // the directory alone
 //   zip.UnZipAllFiles();   // reads the directory again, then every entry
-// Every failure is an exception; the archive is open only inside Examine and UnZipAllFiles.
+// Every failure is an exception; the archive is open only inside Examine and UnZipAllFiles, and read in large
+// blocks (ReadAhead). The steps of a run hand each other what they read as values: the members hold the settings,
+// the entries and, while a run lasts, the open archive and the stretches of it already used.
 #pragma once
 
 #include <cstdint>
