@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Times the reader against the plain zlib loop on the pack-shaped archive, and measures the driver's peak
-memory on the 1 GiB entry.
+"""Times the reader against the plain zlib loop on the pack-shaped archive, counts the system calls each makes
+per entry there, and measures the driver's peak memory on the 1 GiB entry.
 
   measure.py BUILD_DIR PACK_ARCHIVE BIG_ARCHIVE DEEP_ARCHIVE SCRATCH RUNS [WINDOWS_DRIVER]
 
@@ -17,10 +17,15 @@ import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
+import zipfile
 
 # The reader may take at most this share of the plain loop's median time.
 TARGET_RATIO = 0.99
+# System calls per entry that a run of the reader may make, the output files' own included: each costs more
+# under Wine and on Windows than here.
+TARGET_CALLS_PER_ENTRY = 8
 
 
 def run(command):
@@ -51,6 +56,16 @@ def peak_rss_kib(command):
     if result.returncode != 0:
         sys.exit(f"failed: {' '.join(command)}")
     return int(result.stderr.strip().splitlines()[-1])
+
+
+def system_calls(command):
+    """The system calls a command makes, its start-up included, from strace's summary; its last line is the
+    total: percent, seconds, usecs/call, calls, [errors,] "total"."""
+    with tempfile.NamedTemporaryFile(mode="r", suffix=".strace") as summary:
+        if subprocess.run(["strace", "-f", "-c", "-o", summary.name, *command],
+                          stdout=subprocess.DEVNULL).returncode != 0:
+            sys.exit(f"failed: {' '.join(command)}")
+        return int(summary.read().strip().splitlines()[-1].split()[3])
 
 
 def windows_path(path):
@@ -95,6 +110,17 @@ def main():
     ratio = statistics.median(wall[reader]) / wall_base
     verdict = "met" if ratio <= TARGET_RATIO else "NOT met"
     print(f"target: reader wall <= {TARGET_RATIO:.2f} x the zlib loop: {ratio:.3f}, {verdict}")
+
+    entries = len(zipfile.ZipFile(pack).infolist())
+    for name in (reader, loop):
+        os.makedirs(out)
+        calls = system_calls(programs[name])
+        shutil.rmtree(out, ignore_errors=True)
+        line = f"system calls, {name}: {calls:,} for {entries} entries, {calls / entries:.2f} per entry"
+        if name == reader:
+            verdict = "met" if calls / entries <= TARGET_CALLS_PER_ENTRY else "NOT met"
+            line += f" (target <= {TARGET_CALLS_PER_ENTRY}: {verdict})"
+        print(line)
 
     os.makedirs(out)
     peak = peak_rss_kib([os.path.join(build, "unzipper"), big, out])

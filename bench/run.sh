@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The ZIP reader's benchmark: builds a Release host tree without sanitizers and the Windows driver, writes the
 # benchmark archives once, and times the host driver against the plain zlib loop, with the Windows driver under
-# Wine in the same rotation, then measures the driver's peak memory on a 1 GiB entry and both drivers' time on a
-# name of thousands of folders.
+# Wine in the same rotation, counts the system calls per entry of the host driver and of the loop, then measures
+# the driver's peak memory on a 1 GiB entry and both drivers' time on a name of thousands of folders.
 #   bench/run.sh [RUNS]          default 11 runs per program: fewer leave the medians at the mercy of a
 #                                 single slow run on a shared machine
 #   DORAR_BUILD   build root (default: build); the trees go to $DORAR_BUILD/bench and $DORAR_BUILD/bench-win

@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs, only those that are missing.
 #   tools/setup.sh            build, test and run
 #   tools/setup.sh fuzz       adds clang with libFuzzer
-#   tools/setup.sh bench      adds GNU time for the benchmark's peak-memory figure
+#   tools/setup.sh bench      adds GNU time and strace for the benchmark's peak-memory and system-call figures
 #   tools/setup.sh release    adds osslsigncode and OpenSSL for signing the release
 set -euo pipefail
 
@@ -11,7 +11,7 @@ packages=(cmake ninja-build g++ googletest zlib1g-dev python3
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    bench) packages+=(time) ;;
+    bench) packages+=(time strace) ;;
     release) packages+=(osslsigncode openssl) ;;
     *) echo "setup.sh: unknown extra '$extra'" >&2; exit 2 ;;
   esac

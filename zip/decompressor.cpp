@@ -7,12 +7,16 @@
 #include <string>
 
 #include "zip/crc32.h"
+#include "zip/stream_read.h"
 
 namespace {
 
-// The archive is read ahead in pieces of this size: one read per few chunks of Deflate data instead of one per
+// The input is taken in pieces of this size: one request per few chunks of Deflate data instead of one per
 // chunk.
 constexpr uInt kInputPiece = 65536;
+// A decoder runs past its entry's data by at most one piece; the archive's read-ahead keeps that much of its
+// previous block, so the next local header is still in memory.
+static_assert(kInputPiece <= ReadAhead::kKeptBehind);
 
 std::string ZlibErrorText(int code) {
   switch (code) {

@@ -1,11 +1,94 @@
-// Small reads shared by the directory and the local header code.
+// Reading the archive: the read-ahead that every record and every entry's data come through, and the small
+// reads shared by the directory and the local header code.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "zip/records.h"
 #include "zip/stream.h"
+
+// The archive as the reader sees it: the file read in large blocks. A run reads the directory and then each
+// entry's local header and data in archive order, so nearly every record, every jump to the next local header
+// and every piece of data is served from the block in memory; the file itself sees one read per block and a seek
+// only where the reader leaves the blocks. Without it, each record would cost the system a seek and three reads.
+// What the file cannot give fails as it would unbuffered: a position the file refuses raises at SetPosition, a
+// read past the end comes back short.
+class ReadAhead final : public TStream {
+public:
+  // Large enough that the directory of a pack-sized archive and most entries fit in one block, small enough
+  // to be nothing beside the decoder's own buffers.
+  static constexpr size_t kBlockSize = 256 * 1024;
+  // The end of the previous block kept at the start of the next. A decoder reads its input in pieces and so
+  // runs past its entry's data by up to a piece (64 KiB); the next local header lies in what it ran past.
+  static constexpr size_t kKeptBehind = 64 * 1024;
+
+  explicit ReadAhead(std::unique_ptr<TStream> source) : source_(std::move(source)), block_(kBlockSize) {}
+
+  size_t Read(void* buffer, size_t count) override {
+    auto* out = static_cast<uint8_t*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+      if (position_ < blockStart_ || position_ >= blockStart_ + static_cast<int64_t>(blockFill_)) {
+        if (!Fill()) break;
+      }
+      const size_t at = static_cast<size_t>(position_ - blockStart_);
+      const size_t piece = std::min(count - done, blockFill_ - at);
+      std::memcpy(out + done, block_.data() + at, piece);
+      done += piece;
+      position_ += static_cast<int64_t>(piece);
+    }
+    return done;
+  }
+
+  // The archive is opened for reading only: the system would take no byte either.
+  size_t Write(const void*, size_t) override { return 0; }
+
+  void SetPosition(int64_t position) override {
+    // Inside the block (or just after it, where the next block starts) nothing needs the file.
+    if (position >= blockStart_ && position <= blockStart_ + static_cast<int64_t>(blockFill_)) {
+      position_ = position;
+      return;
+    }
+    source_->SetPosition(position);
+    sourcePosition_ = blockStart_ = position_ = position;
+    blockFill_ = 0;
+  }
+
+  int64_t Position() override { return position_; }
+  int64_t Size() override { return source_->Size(); }
+
+private:
+  // Reads the block that holds the current position; false when the file has nothing there. A block that
+  // follows the previous one keeps that one's end before the position.
+  bool Fill() {
+    const int64_t blockEnd = blockStart_ + static_cast<int64_t>(blockFill_);
+    size_t kept = 0;
+    if (position_ == blockEnd && sourcePosition_ == blockEnd) {
+      kept = std::min(blockFill_, kKeptBehind);
+      std::memmove(block_.data(), block_.data() + (blockFill_ - kept), kept);
+    } else if (sourcePosition_ != position_) {
+      source_->SetPosition(position_);
+    }
+    blockStart_ = position_ - static_cast<int64_t>(kept);
+    const size_t fresh = source_->Read(block_.data() + kept, block_.size() - kept);
+    blockFill_ = kept + fresh;
+    sourcePosition_ = position_ + static_cast<int64_t>(fresh);
+    return fresh > 0;
+  }
+
+  std::unique_ptr<TStream> source_;
+  std::vector<uint8_t> block_;
+  int64_t blockStart_ = 0;  // the archive position of block_[0]
+  size_t blockFill_ = 0;    // the bytes of block_ that hold archive data
+  int64_t position_ = 0;         // where the reader stands
+  int64_t sourcePosition_ = -1;  // where the file stands; -1 until the reader has moved it
+};
 
 // Reads a fixed-size record; raises EReadError when the stream ends inside it.
 template <size_t N>

@@ -4,7 +4,9 @@
 //   zip.SetOutputPath(folder);
 //   zip.Examine();         // the directory alone
 //   zip.UnZipAllFiles();   // reads the directory again, then every entry
-// Every failure is an exception; the archive is open only inside Examine and UnZipAllFiles.
+// Every failure is an exception; the archive is open only inside Examine and UnZipAllFiles, and read in large
+// blocks (ReadAhead). The steps of a run hand each other what they read as values: the members hold the settings,
+// the entries and, while a run lasts, the open archive and the stretches of it already used.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "zip/decompressor.h"
 #include "zip/file_stream.h"
 #include "zip/records.h"
+#include "zip/stream_read.h"
 #include "zip/zip_error.h"
 #include "zip/zip_entry.h"
 
@@ -27,9 +30,10 @@ public:
 
   // Extracts one entry of Entries(); called by UnZipAllFiles for each in turn.
   virtual void UnZipOneFile(TFullZipFileEntry& entry);
-  // The decoder for a method other than stored; raises for methods no decoder handles.
-  virtual TDeCompressor& CreateDecompressor(TFullZipFileEntry& entry, uint16_t method, TStream& input,
-                                            TStream& output);
+  // The decoder for a method other than stored; raises for methods no decoder handles. The entry is there for
+  // decoders that need more than the method; the Deflate decoder does not.
+  virtual std::unique_ptr<TDeCompressor> CreateDecompressor(TFullZipFileEntry& entry, uint16_t method,
+                                                            TStream& input, TStream& output);
   virtual void UnZipAllFiles();
 
   void Examine();
@@ -54,31 +58,62 @@ protected:
     int64_t Zip64RecordPosition = 0;  // 0: not found
   };
 
+  // What an entry's local header gives the steps after it: the header, its Zip64 block (all zero when it has
+  // none) and the name it holds.
+  struct LocalHeader {
+    LocalFileHeader Header;
+    Zip64ExtraInfo Zip64;
+    std::string Name;
+  };
+
+  // Where a directory read found the central directory: [Start, End) of the archive.
+  struct DirectoryExtent {
+    uint64_t Start = 0;
+    uint64_t End = 0;
+  };
+
+  // The archive open for one Examine or UnZipAllFiles: opened on construction; closed, and Unzipping cleared
+  // when it was set, on every way out.
+  class ArchiveScope {
+  public:
+    ArchiveScope(TUnZipper& zip, bool unzipping);
+    ArchiveScope(const ArchiveScope&) = delete;
+    ArchiveScope& operator=(const ArchiveScope&) = delete;
+    ~ArchiveScope();
+
+  private:
+    TUnZipper& zip_;
+    bool unzipping_;
+  };
+
   void OpenInput();
   void CloseInput();
-  void ReadZipDirectory();
+  DirectoryExtent ReadZipDirectory();
   EndHeaders FindEndHeaders();
   // Yields the end record's position, or 0 when no acceptable one is found.
   int64_t SearchForSignature(EndOfCentralDir& endRecord);
-  void ReadCentralExtraField(TFullZipFileEntry& entry, const std::string& name, const std::string& extra);
+  void ReadCentralExtraField(TFullZipFileEntry& entry, const CentralFileHeader& header, const std::string& name,
+                             const std::string& extra);
 
-  // Reads the entry's local header over its directory fields and yields the compression method.
-  uint16_t ReadZipHeader(TFullZipFileEntry& entry);
+  // Reads the entry's local header over its directory fields and yields what the header says beyond them; the
+  // archive then stands at the entry's data.
+  LocalHeader ReadZipHeader(TFullZipFileEntry& entry);
   // Refuses the entry, by the name its directory header gives, when [start, end) of the archive was already used
   // in this run; otherwise records it.
   void ClaimRegion(const std::string& directoryName, uint64_t start, uint64_t end);
-  void ReadLocalExtraField(TFullZipFileEntry& entry, const std::string& name, const std::string& extra);
+  // Yields the local Zip64 block, all zero when the field has none.
+  Zip64ExtraInfo ReadLocalExtraField(TFullZipFileEntry& entry, const LocalFileHeader& header,
+                                     const std::string& name, const std::string& extra);
   std::string GetOutputFileName(const TFullZipFileEntry& entry) const;
-  std::unique_ptr<TFileStream> OpenOutput(const std::string& outputName, const TFullZipFileEntry& entry);
+  std::unique_ptr<TFileStream> OpenOutput(const std::string& outputName);
   // `directoryName` names the entry if its decoded data turns out to overlap bytes already used.
-  void DoUnzip(TFullZipFileEntry& entry, uint16_t method, TStream& output, const std::string& directoryName);
-  // The bytes of a stored entry's data, by its local header (the directory's when a data descriptor follows).
-  uint64_t StoredSize(const TFullZipFileEntry& entry) const;
-  void CopyStored(TFullZipFileEntry& entry, TStream& output);
-  void CloseOutput(const TFullZipFileEntry& entry, std::unique_ptr<TFileStream>& output);
+  void DoUnzip(TFullZipFileEntry& entry, const LocalHeader& local, TStream& output,
+               const std::string& directoryName);
+  void CopyStored(const TFullZipFileEntry& entry, uint64_t size, TStream& output);
+  void CloseOutput(std::unique_ptr<TFileStream>& output);
   void SetAttributes(const std::string& outputName, const TFullZipFileEntry& entry);
 
-  TFileStream& Archive() { return *archiveStream_; }
+  ReadAhead& Archive() { return *archiveStream_; }
 
   bool unzipping_ = false;
   uint32_t chunkSize_ = 16384;
@@ -86,14 +121,8 @@ protected:
   std::string outputPath_;
   std::string archiveComment_;
   TFullZipFileEntries entries_;
-  std::unique_ptr<TFileStream> archiveStream_;
-  LocalFileHeader localHeader_;
-  Zip64ExtraInfo localZip64_;
-  CentralFileHeader centralHeader_;
-  std::unique_ptr<TDeCompressor> currentDecompressor_;
-  // Where the last directory read found the central directory: [start, end) of the archive.
-  uint64_t directoryStart_ = 0;
-  uint64_t directoryEnd_ = 0;
+  // The archive file, read through its read-ahead.
+  std::unique_ptr<ReadAhead> archiveStream_;
   // The stretches of the archive used so far by the running extraction.
   ArchiveRegions usedRegions_;
 };

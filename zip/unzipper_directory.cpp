@@ -36,17 +36,24 @@ void TUnZipper::SetOutputPath(const std::string& path) {
 
 void TUnZipper::Examine() {
   if (fileName_.empty()) throw EZipError(zip_messages::NoArchiveFileName());
-  OpenInput();
-  try {
-    ReadZipDirectory();
-  } catch (...) {
-    CloseInput();
-    throw;
-  }
-  CloseInput();
+  ArchiveScope archive(*this, false);
+  ReadZipDirectory();
 }
 
-void TUnZipper::OpenInput() { archiveStream_ = std::make_unique<TFileStream>(fileName_, FileMode::OpenRead); }
+// Unzipping is set once the archive is open: an archive that fails to open leaves the reader idle.
+TUnZipper::ArchiveScope::ArchiveScope(TUnZipper& zip, bool unzipping) : zip_(zip), unzipping_(unzipping) {
+  zip_.OpenInput();
+  if (unzipping_) zip_.unzipping_ = true;
+}
+
+TUnZipper::ArchiveScope::~ArchiveScope() {
+  zip_.CloseInput();
+  if (unzipping_) zip_.unzipping_ = false;
+}
+
+void TUnZipper::OpenInput() {
+  archiveStream_ = std::make_unique<ReadAhead>(std::make_unique<TFileStream>(fileName_, FileMode::OpenRead));
+}
 
 void TUnZipper::CloseInput() { archiveStream_.reset(); }
 
@@ -103,7 +110,7 @@ int64_t TUnZipper::SearchForSignature(EndOfCentralDir& endRecord) {
   return 0;
 }
 
-void TUnZipper::ReadZipDirectory() {
+TUnZipper::DirectoryExtent TUnZipper::ReadZipDirectory() {
   const EndHeaders end = FindEndHeaders();
   if (end.EndRecordPosition == 0) throw EZipError(zip_messages::CorruptZipFile(fileName_));
   const bool zip64 = end.Zip64RecordPosition != 0;
@@ -113,7 +120,7 @@ void TUnZipper::ReadZipDirectory() {
                                 : int64_t{end.EndRecord.CentralDirOffset};
   Archive().SetPosition(directory);
   entries_.Clear();
-  directoryStart_ = directoryEnd_ = static_cast<uint64_t>(directory);
+  DirectoryExtent extent{static_cast<uint64_t>(directory), static_cast<uint64_t>(directory)};
 
   uint64_t count = end.EndRecord.EntriesThisDisk;
   uint64_t total = end.EndRecord.TotalEntries;
@@ -127,33 +134,35 @@ void TUnZipper::ReadZipDirectory() {
   // Entries are appended as their headers are read, never reserved from the count: a hostile count meets the
   // end of the archive long before memory runs short.
   for (uint64_t i = 0; i < count; ++i) {
-    centralHeader_ = CentralFileHeader::Parse(ReadRecord<CentralFileHeader::kSize>(Archive()).data());
-    if (centralHeader_.Signature != CentralFileHeader::kSignature) {
+    const CentralFileHeader header = CentralFileHeader::Parse(ReadRecord<CentralFileHeader::kSize>(Archive()).data());
+    if (header.Signature != CentralFileHeader::kSignature) {
       throw EZipError(zip_messages::CorruptZipFile(fileName_));
     }
     TFullZipFileEntry& entry = entries_.Add();
-    entry.LocalHeaderOffset = centralHeader_.LocalHeaderOffset;
-    entry.GeneralFlags = centralHeader_.GeneralFlags;
-    const std::string name = ReadText(Archive(), centralHeader_.FileNameLength);
+    entry.LocalHeaderOffset = header.LocalHeaderOffset;
+    entry.GeneralFlags = header.GeneralFlags;
+    const std::string name = ReadText(Archive(), header.FileNameLength);
     entry.SetArchiveFileName(name);
-    entry.Size = centralHeader_.UncompressedSize;
-    entry.CompressedSize = centralHeader_.CompressedSize;
-    entry.Crc32 = centralHeader_.Crc32;
-    entry.OS = static_cast<uint8_t>(centralHeader_.VersionMadeBy >> 8);
+    entry.Size = header.UncompressedSize;
+    entry.CompressedSize = header.CompressedSize;
+    entry.Crc32 = header.Crc32;
+    entry.OS = static_cast<uint8_t>(header.VersionMadeBy >> 8);
     // Unix hosts, macOS included, keep the file mode in the high half.
     const bool unixMode = entry.OS == zip_hosts::kUnix || entry.OS == zip_hosts::kOsx;
-    entry.Attributes = unixMode ? centralHeader_.ExternalAttributes >> unix_mode::kHighHalfShift
-                                : centralHeader_.ExternalAttributes;
-    entry.DateTime = ZipDateTimeToDateTime(centralHeader_.ModDate, centralHeader_.ModTime);
-    ReadCentralExtraField(entry, name, ReadText(Archive(), centralHeader_.ExtraFieldLength));
-    if (centralHeader_.FileCommentLength != 0) {
-      Archive().SetPosition(Archive().Position() + centralHeader_.FileCommentLength);
+    entry.Attributes = unixMode ? header.ExternalAttributes >> unix_mode::kHighHalfShift
+                                : header.ExternalAttributes;
+    entry.DateTime = ZipDateTimeToDateTime(header.ModDate, header.ModTime);
+    ReadCentralExtraField(entry, header, name, ReadText(Archive(), header.ExtraFieldLength));
+    if (header.FileCommentLength != 0) {
+      Archive().SetPosition(Archive().Position() + header.FileCommentLength);
     }
-    directoryEnd_ = static_cast<uint64_t>(Archive().Position());
+    extent.End = static_cast<uint64_t>(Archive().Position());
   }
+  return extent;
 }
 
-void TUnZipper::ReadCentralExtraField(TFullZipFileEntry& entry, const std::string& name, const std::string& extra) {
+void TUnZipper::ReadCentralExtraField(TFullZipFileEntry& entry, const CentralFileHeader& header,
+                                      const std::string& name, const std::string& extra) {
   ForEachExtraBlock(extra, [&](uint16_t id, uint16_t dataSize, LeCursor& block) {
     if (id == Zip64ExtraInfo::kHeaderId && dataSize == Zip64ExtraInfo::kFullSize) {
       // A full block gives 0 for what it leaves out.
@@ -164,8 +173,8 @@ void TUnZipper::ReadCentralExtraField(TFullZipFileEntry& entry, const std::strin
     } else if (id == Zip64ExtraInfo::kHeaderId) {
       // A shorter block holds exactly the values that the header marks with all ones.
       const Zip64ExtraInfo info =
-          Zip64ExtraInfo::ReadShort(block, centralHeader_.UncompressedSize, centralHeader_.CompressedSize,
-                                     centralHeader_.LocalHeaderOffset, centralHeader_.DiskNumberStart);
+          Zip64ExtraInfo::ReadShort(block, header.UncompressedSize, header.CompressedSize,
+                                     header.LocalHeaderOffset, header.DiskNumberStart);
       entry.CompressedSize = info.CompressedSize;
       entry.Size = ClampedSize(info.UncompressedSize);
       entry.LocalHeaderOffset = CheckedOffset(info.LocalHeaderOffset);

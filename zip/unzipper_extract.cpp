@@ -19,32 +19,21 @@ std::string LastComponent(const std::string& archiveName) {
   return slash == std::string::npos ? archiveName : archiveName.substr(slash + 1);
 }
 
-// Clears the reader's state for one run in every case, also when a step raised.
-class UnzippingScope {
-public:
-  UnzippingScope(bool& unzipping, std::unique_ptr<TFileStream>& archive) : unzipping_(unzipping), archive_(archive) {
-    unzipping_ = true;
-  }
-  UnzippingScope(const UnzippingScope&) = delete;
-  UnzippingScope& operator=(const UnzippingScope&) = delete;
-  ~UnzippingScope() {
-    archive_.reset();
-    unzipping_ = false;
-  }
-
-private:
-  bool& unzipping_;
-  std::unique_ptr<TFileStream>& archive_;
-};
+// The bytes of a stored entry's data: the local header's size, or its Zip64 block's; the directory's when a
+// data descriptor follows the data, since copying nothing would lose the entry's content.
+uint64_t StoredSize(const LocalFileHeader& header, const Zip64ExtraInfo& zip64, uint64_t directorySize) {
+  if (header.CompressedSize != 0) return zip64.CompressedSize != 0 ? zip64.CompressedSize : header.CompressedSize;
+  if (header.GeneralFlags & zip_flags::kDataDescriptor) return directorySize;
+  return 0;
+}
 
 }  // namespace
 
 void TUnZipper::UnZipAllFiles() {
-  UnzippingScope scope(unzipping_, archiveStream_);
-  OpenInput();
-  ReadZipDirectory();
+  ArchiveScope archive(*this, true);
+  const DirectoryExtent directory = ReadZipDirectory();
   usedRegions_.Clear();
-  usedRegions_.Add(directoryStart_, directoryEnd_);
+  usedRegions_.Add(directory.Start, directory.End);
   for (size_t i = 0; i < entries_.Count(); ++i) UnZipOneFile(entries_.GetFZ(i));
 }
 
@@ -52,7 +41,8 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
   // The overlap refusal names the entry as the directory does: a local header read at an offset that points into
   // other records gives whatever bytes lie there as its name.
   const std::string directoryName = entry.GetArchiveFileName();
-  const uint16_t method = ReadZipHeader(entry);
+  const LocalHeader local = ReadZipHeader(entry);
+  const uint16_t method = local.Header.CompressionMethod;
   const auto dataStart = static_cast<uint64_t>(Archive().Position());
   ClaimRegion(directoryName, static_cast<uint64_t>(entry.LocalHeaderOffset), dataStart);
   if (entry.GeneralFlags & zip_flags::kEncrypted) {
@@ -73,49 +63,52 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
     // Stored data is claimed before the file exists; decoded data only shows its length once decoded. Stored
     // data said to run past the archive's end is left to fail with the read error when the copy gets there.
     if (method == zip_methods::kStored) {
-      const uint64_t dataEnd = SaturatingEnd(dataStart, StoredSize(entry));
+      const uint64_t size = StoredSize(local.Header, local.Zip64, entry.CompressedSize);
+      const uint64_t dataEnd = SaturatingEnd(dataStart, size);
       if (dataEnd <= static_cast<uint64_t>(Archive().Size())) ClaimRegion(directoryName, dataStart, dataEnd);
     }
-    std::unique_ptr<TFileStream> output = OpenOutput(outputName, entry);
+    std::unique_ptr<TFileStream> output = OpenOutput(outputName);
     try {
-      DoUnzip(entry, method, *output, directoryName);
+      DoUnzip(entry, local, *output, directoryName);
     } catch (...) {
       // The failing entry leaves no half-written file.
-      CloseOutput(entry, output);
+      CloseOutput(output);
       RemoveFileQuietly(outputName);
       throw;
     }
-    CloseOutput(entry, output);
+    CloseOutput(output);
   }
   SetAttributes(outputName, entry);
 }
 
-uint16_t TUnZipper::ReadZipHeader(TFullZipFileEntry& entry) {
+TUnZipper::LocalHeader TUnZipper::ReadZipHeader(TFullZipFileEntry& entry) {
   Archive().SetPosition(entry.LocalHeaderOffset);
-  localHeader_ = LocalFileHeader::Parse(ReadRecord<LocalFileHeader::kSize>(Archive()).data());
-  localZip64_ = Zip64ExtraInfo{};
-  entry.GeneralFlags = localHeader_.GeneralFlags;
+  LocalHeader local;
+  local.Header = LocalFileHeader::Parse(ReadRecord<LocalFileHeader::kSize>(Archive()).data());
+  entry.GeneralFlags = local.Header.GeneralFlags;
   // The entry is written under its local name, even when the directory names it differently.
-  const std::string name = ReadText(Archive(), localHeader_.FileNameLength);
-  entry.SetArchiveFileName(name);
-  entry.SetDiskFileName(name);
+  local.Name = ReadText(Archive(), local.Header.FileNameLength);
+  entry.SetArchiveFileName(local.Name);
+  entry.SetDiskFileName(local.Name);
   // Reading the whole field leaves the stream at the entry's data, whatever the blocks inside it hold.
-  ReadLocalExtraField(entry, name, ReadText(Archive(), localHeader_.ExtraFieldLength));
-  entry.Size = localHeader_.UncompressedSize;
-  entry.DateTime = ZipDateTimeToDateTime(localHeader_.ModDate, localHeader_.ModTime);
+  local.Zip64 =
+      ReadLocalExtraField(entry, local.Header, local.Name, ReadText(Archive(), local.Header.ExtraFieldLength));
+  entry.Size = local.Header.UncompressedSize;
+  entry.DateTime = ZipDateTimeToDateTime(local.Header.ModDate, local.Header.ModTime);
   // A data descriptor writer leaves the local CRC at 0; the directory's value then stays in force.
-  if (localHeader_.Crc32 != 0) entry.Crc32 = localHeader_.Crc32;
-  return localHeader_.CompressionMethod;
+  if (local.Header.Crc32 != 0) entry.Crc32 = local.Header.Crc32;
+  return local;
 }
 
-void TUnZipper::ReadLocalExtraField(TFullZipFileEntry& entry, const std::string& name, const std::string& extra) {
+Zip64ExtraInfo TUnZipper::ReadLocalExtraField(TFullZipFileEntry& entry, const LocalFileHeader& header,
+                                              const std::string& name, const std::string& extra) {
+  Zip64ExtraInfo zip64;
   ForEachExtraBlock(extra, [&](uint16_t id, uint16_t dataSize, LeCursor& block) {
     if (id == Zip64ExtraInfo::kHeaderId) {
       // Kept for the stored copy; the entry's own fields are not changed by it.
-      localZip64_ = dataSize == Zip64ExtraInfo::kFullSize
-                        ? Zip64ExtraInfo::ReadFull(block)
-                        : Zip64ExtraInfo::ReadShort(block, localHeader_.UncompressedSize,
-                                                     localHeader_.CompressedSize, 0, 0);
+      zip64 = dataSize == Zip64ExtraInfo::kFullSize
+                  ? Zip64ExtraInfo::ReadFull(block)
+                  : Zip64ExtraInfo::ReadShort(block, header.UncompressedSize, header.CompressedSize, 0, 0);
     } else if (id == UnicodePathExtra::kHeaderId && dataSize >= UnicodePathExtra::kFixedSize) {
       if (const auto utf8Name = UnicodePathExtra::NameFor(block, name)) {
         entry.SetUTF8ArchiveFileName(*utf8Name);
@@ -123,6 +116,7 @@ void TUnZipper::ReadLocalExtraField(TFullZipFileEntry& entry, const std::string&
       }
     }
   });
+  return zip64;
 }
 
 void TUnZipper::ClaimRegion(const std::string& directoryName, uint64_t start, uint64_t end) {
@@ -137,40 +131,36 @@ std::string TUnZipper::GetOutputFileName(const TFullZipFileEntry& entry) const {
   return outputPath_ + name;
 }
 
-std::unique_ptr<TFileStream> TUnZipper::OpenOutput(const std::string& outputName, const TFullZipFileEntry&) {
-  const size_t sep = outputName.find_last_of("\\/:");
-  if (sep != std::string::npos && sep > 0) ForceDirectories(outputName.substr(0, sep));
+std::unique_ptr<TFileStream> TUnZipper::OpenOutput(const std::string& outputName) {
+  // Nearly every file goes into a folder that is already there, so the file is created first and its folders
+  // only when that fails: a folder made after the refusal serves the second try as it would have served the first,
+  // and the usual entry is spared a look at its folder.
+  try {
+    return std::make_unique<TFileStream>(outputName, FileMode::Create);
+  } catch (const EFCreateError&) {
+    const size_t sep = outputName.find_last_of("\\/:");
+    if (sep == std::string::npos || sep == 0) throw;
+    ForceDirectories(outputName.substr(0, sep));
+  }
   return std::make_unique<TFileStream>(outputName, FileMode::Create);
 }
 
-void TUnZipper::DoUnzip(TFullZipFileEntry& entry, uint16_t method, TStream& output,
+void TUnZipper::DoUnzip(TFullZipFileEntry& entry, const LocalHeader& local, TStream& output,
                         const std::string& directoryName) {
+  const uint16_t method = local.Header.CompressionMethod;
   if (method == zip_methods::kStored) {
-    CopyStored(entry, output);
+    CopyStored(entry, StoredSize(local.Header, local.Zip64, entry.CompressedSize), output);
     return;
   }
-  struct ReleaseDecoder {
-    std::unique_ptr<TDeCompressor>& held;
-    ~ReleaseDecoder() { held.reset(); }
-  } release{currentDecompressor_};
   const auto dataStart = static_cast<uint64_t>(Archive().Position());
-  TDeCompressor& decoder = CreateDecompressor(entry, method, Archive(), output);
-  decoder.Decompress();
-  ClaimRegion(directoryName, dataStart, SaturatingEnd(dataStart, decoder.InputUsed));
-  if (decoder.CrcValue != entry.Crc32) throw EZipError(zip_messages::InvalidCrc(entry.GetArchiveFileName()));
+  const std::unique_ptr<TDeCompressor> decoder = CreateDecompressor(entry, method, Archive(), output);
+  decoder->Decompress();
+  ClaimRegion(directoryName, dataStart, SaturatingEnd(dataStart, decoder->InputUsed));
+  if (decoder->CrcValue != entry.Crc32) throw EZipError(zip_messages::InvalidCrc(entry.GetArchiveFileName()));
 }
 
-uint64_t TUnZipper::StoredSize(const TFullZipFileEntry& entry) const {
-  if (localHeader_.CompressedSize != 0) {
-    return localZip64_.CompressedSize != 0 ? localZip64_.CompressedSize : localHeader_.CompressedSize;
-  }
-  // The sizes follow the data; the directory has them, and copying nothing would lose the entry's content.
-  if (localHeader_.GeneralFlags & zip_flags::kDataDescriptor) return entry.CompressedSize;
-  return 0;
-}
-
-void TUnZipper::CopyStored(TFullZipFileEntry& entry, TStream& output) {
-  uint64_t remaining = StoredSize(entry);
+void TUnZipper::CopyStored(const TFullZipFileEntry& entry, uint64_t size, TStream& output) {
+  uint64_t remaining = size;
   std::vector<uint8_t> chunk(static_cast<size_t>(std::max<uint32_t>(chunkSize_, 1)) * kChunksPerWrite);
   uint32_t crc = 0;
   while (remaining > 0) {
@@ -184,7 +174,7 @@ void TUnZipper::CopyStored(TFullZipFileEntry& entry, TStream& output) {
   if (crc != entry.Crc32) throw EZipError(zip_messages::InvalidCrc(entry.GetArchiveFileName()));
 }
 
-void TUnZipper::CloseOutput(const TFullZipFileEntry&, std::unique_ptr<TFileStream>& output) { output.reset(); }
+void TUnZipper::CloseOutput(std::unique_ptr<TFileStream>& output) { output.reset(); }
 
 void TUnZipper::SetAttributes(const std::string& outputName, const TFullZipFileEntry& entry) {
   // Times the DOS format cannot hold (before 1980, after 2099) leave the file's own time.
@@ -205,11 +195,11 @@ void TUnZipper::SetAttributes(const std::string& outputName, const TFullZipFileE
   if (attributes != 0) ApplyFatAttributes(outputName, attributes);
 }
 
-TDeCompressor& TUnZipper::CreateDecompressor(TFullZipFileEntry&, uint16_t method, TStream& input, TStream& output) {
+std::unique_ptr<TDeCompressor> TUnZipper::CreateDecompressor(TFullZipFileEntry&, uint16_t method, TStream& input,
+                                                              TStream& output) {
   const TDeCompressorClass create = FindDeCompressorClass(method);
   if (!create) throw EZipError(zip_messages::UnsupportedCompression(method));
-  currentDecompressor_ = create(input, output, chunkSize_);
-  return *currentDecompressor_;
+  return create(input, output, chunkSize_);
 }
 
 uint32_t ZipUnixAttrsToFatAttrs(const std::string& name, uint32_t mode) {

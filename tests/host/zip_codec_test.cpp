@@ -100,7 +100,7 @@ TEST(ZipInflate, FactoryKnowsDeflateOnly) {
   TMemoryStream input, output;
   TFullZipFileEntries entries;
   TUnZipper zip;
-  EXPECT_EQ(zip.CreateDecompressor(entries.Add(), 8, input, output).ZipID(), 8);
+  EXPECT_EQ(zip.CreateDecompressor(entries.Add(), 8, input, output)->ZipID(), 8);
   EXPECT_EQ(ErrorOf<EZipError>([&] { zip.CreateDecompressor(entries.Add(), 12, input, output); }),
             "Unsupported compression format 12");
   EXPECT_EQ(FindDeCompressorClass(0), nullptr);
