@@ -1,4 +1,5 @@
-// The ZIP reader: reads an archive's directory and writes its entries under an output folder.
+// The ZIP reader: reads an archive's directory and writes its entries under an output folder. ExtractArchive
+// (zip/extract_archive.h) runs the whole sequence:
 //   TUnZipper zip;
 //   zip.SetFileName(archive);
 //   zip.SetOutputPath(folder);
