@@ -9,8 +9,8 @@
 
 #include "base/errors.h"
 #include "base/utf16.h"
-#include "tests/host/zip_fixture.h"
-#include "tests/host/zip_test_support.h"
+#include "tests/support/zip_fixture.h"
+#include "tests/support/zip_test_support.h"
 #include "zip/file_stream.h"
 #include "zip/long_path_win32.h"
 #include "zip/unzipper.h"
