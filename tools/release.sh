@@ -56,8 +56,7 @@ fi
 trees=("$build/release" "$build/release-again")
 for tree in "${trees[@]}"; do
   rm -rf "$tree"
-  cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "$@" >/dev/null
+  cmake -S "$root" --preset release -B "$tree" "$@" >/dev/null
   cmake --build "$tree" --target DorarAddons
 done
 

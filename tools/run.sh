@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 
 build=${DORAR_BUILD:-build}
-cmake -S . -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+cmake --preset windows -B "$build/win"
 cmake --build "$build/win" --target DorarAddons
 
 export WINEPREFIX=$PWD/$build/wine/run-prefix

@@ -9,11 +9,12 @@ tools/setup.sh
 build=${DORAR_BUILD:-build}
 export WINEPREFIX=${WINEPREFIX:-$PWD/$build/wine/prefix}
 
-cmake -S . -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Debug
+# The presets of CMakePresets.json, in the build root's folders (-B and --test-dir name them, the same as the
+# presets' own when DORAR_BUILD is not set).
+cmake --preset host -B "$build/host"
 cmake --build "$build/host"
-ctest --test-dir "$build/host" --output-on-failure -j2
+ctest --preset host --test-dir "$build/host"
 
-cmake -S . -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+cmake --preset windows -B "$build/win"
 cmake --build "$build/win"
-tools/with-wine.sh ctest --test-dir "$build/win" --output-on-failure
+tools/with-wine.sh ctest --preset windows --test-dir "$build/win"

@@ -1,11 +1,14 @@
-# Sourced by the scripts that run Windows programs: one Wine prefix of the project's own, an X server and a
-# long-lived wineserver with its virtual desktop, so that every program and test starts fast and cannot hold
-# ctest's output pipe open with Wine's background processes.
+# The one Wine environment, sourced by the scripts that run Windows programs: one Wine prefix of the project's
+# own, an X server and a long-lived wineserver with its virtual desktop, so that every program and test starts fast
+# and cannot hold ctest's output pipe open with Wine's background processes. Sourcing sets the variables only; the
+# functions below start and stop things when called.
 #   WINEPREFIX   the prefix (default: build/wine/prefix in the repository)
 #   Xvfb runs on a display it picks itself unless DISPLAY is already set by the caller and DORAR_USE_DISPLAY=1.
+# Written for sh as well: cmake/wine-run.sh, an sh script, sources it after setting dorar_root, the repository,
+# which a bash caller leaves to be found from this file's path.
 
-repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export WINEPREFIX=${WINEPREFIX:-$repo_root/build/wine/prefix}
+dorar_root=${dorar_root:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+export WINEPREFIX=${WINEPREFIX:-$dorar_root/build/wine/prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINELOADER=/usr/lib/wine/wine64

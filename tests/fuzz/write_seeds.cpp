@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/host/zip_fixture.h"
+#include "tests/support/zip_fixture.h"
 #include "tests/support/files.h"
 
 using fixture::Entry;

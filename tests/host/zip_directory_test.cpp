@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/host/zip_fixture.h"
-#include "tests/host/zip_test_support.h"
+#include "tests/support/zip_fixture.h"
+#include "tests/support/zip_test_support.h"
 #include "zip/dos_time.h"
 #include "zip/unzipper.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/host/zip_fixture.h"
-#include "tests/host/zip_test_support.h"
+#include "tests/support/zip_fixture.h"
+#include "tests/support/zip_test_support.h"
 #include "zip/unzipper.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/support/handles.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -10,8 +11,8 @@ namespace {
 // deletion until their attribute is cleared.
 void RemoveLongForm(const std::wstring& folder) {
   WIN32_FIND_DATAW item;
-  const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &item);
-  if (find != INVALID_HANDLE_VALUE) {
+  const FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &item));
+  if (find) {
     do {
       const std::wstring name = item.cFileName;
       if (name == L"." || name == L"..") continue;
@@ -22,8 +23,7 @@ void RemoveLongForm(const std::wstring& folder) {
       } else {
         DeleteFileW(path.c_str());
       }
-    } while (FindNextFileW(find, &item));
-    FindClose(find);
+    } while (FindNextFileW(find.get(), &item));
   }
   RemoveDirectoryW(folder.c_str());
 }

@@ -1,5 +1,7 @@
 #include "app_driver.h"
 
+#include "gui/gdi.h"
+
 #include <stdexcept>
 #include <vector>
 
@@ -8,24 +10,24 @@ AppProcess::AppProcess(const std::wstring& exe, const std::wstring& arguments) {
   if (!arguments.empty()) commandLine += L" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
   if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &info_))
+                      &info))
     throw std::runtime_error("cannot start the program under test");
+  process_ = ChildProcess(info);
 }
 
 AppProcess::~AppProcess() {
-  if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
-    TerminateProcess(info_.hProcess, 1);
-    WaitForSingleObject(info_.hProcess, 5000);
+  if (WaitForSingleObject(process_.process.get(), 0) == WAIT_TIMEOUT) {
+    TerminateProcess(process_.process.get(), 1);
+    WaitForSingleObject(process_.process.get(), 5000);
   }
-  CloseHandle(info_.hThread);
-  CloseHandle(info_.hProcess);
 }
 
 long AppProcess::WaitForExit(DWORD milliseconds) const {
-  if (WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0) return -1;
+  if (WaitForSingleObject(process_.process.get(), milliseconds) != WAIT_OBJECT_0) return -1;
   DWORD code = 0;
-  GetExitCodeProcess(info_.hProcess, &code);
+  GetExitCodeProcess(process_.process.get(), &code);
   return static_cast<long>(code);
 }
 
@@ -152,9 +154,8 @@ COLORREF AwaitScreenColour(POINT screen, COLORREF awaited) {
   COLORREF colour = CLR_INVALID;
   for (int attempt = 0; attempt < 20 && colour != awaited; ++attempt) {
     Settle(100);
-    const HDC dc = GetDC(nullptr);
-    colour = GetPixel(dc, screen.x, screen.y);
-    ReleaseDC(nullptr, dc);
+    const WindowDc desktop(nullptr);
+    colour = GetPixel(desktop.get(), screen.x, screen.y);
   }
   return colour;
 }

@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "tests/support/handles.h"
+
 class AppProcess {
 public:
   AppProcess(const std::wstring& exe, const std::wstring& arguments = L"");
@@ -16,7 +18,7 @@ public:
   // A process still running is terminated, so that no test leaves one behind.
   ~AppProcess();
 
-  DWORD Id() const { return info_.dwProcessId; }
+  DWORD Id() const { return process_.id; }
   // The exit code, or -1 when the process is still running after the wait.
   long WaitForExit(DWORD milliseconds = 5000) const;
 
@@ -27,7 +29,7 @@ public:
   bool ShowsWindow(const wchar_t* className, DWORD milliseconds) const;
 
 private:
-  PROCESS_INFORMATION info_{};
+  ChildProcess process_;
 };
 
 std::wstring TextOf(HWND window);

@@ -7,6 +7,7 @@
 
 #include "app/game_folder_lookup.h"
 #include "app/registry_reader.h"
+#include "base/handles.h"
 #include "base/utf16.h"
 #include "install_test_support.h"
 #include "tests/support/expect_error.h"
@@ -28,13 +29,13 @@ void SetDefaultWithoutTerminator(const std::wstring& data) {
   const auto ntSetValueKey = reinterpret_cast<NtSetValueKeyFunction>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey")));
   ASSERT_NE(ntSetValueKey, nullptr);
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kGameKey + 5, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), 0);
+  RegistryKey key;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kGameKey + 5, 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr),
+            0);
   UNICODE_STRING name{0, 0, nullptr};
-  EXPECT_EQ(ntSetValueKey(key, &name, 0, REG_SZ, const_cast<wchar_t*>(data.data()),
+  EXPECT_EQ(ntSetValueKey(key.get(), &name, 0, REG_SZ, const_cast<wchar_t*>(data.data()),
                           static_cast<ULONG>(data.size() * sizeof(wchar_t))),
             0);
-  RegCloseKey(key);
 }
 
 class GameFolderLookup : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "app_driver.h"
 
 #include "app/control_ids.h"
+#include "base/handles.h"
 
 #include <gtest/gtest.h>
 
@@ -178,23 +179,23 @@ class DenseScreenTest : public ::testing::Test {
 protected:
   DenseScreenTest() {
     RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
-                    &desktop_, nullptr);
+                    desktop_.put(), nullptr);
     DWORD size = sizeof previous_;
-    hadValue_ = RegQueryValueExW(desktop_, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_), &size) ==
-                ERROR_SUCCESS;
+    hadValue_ = RegQueryValueExW(desktop_.get(), kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_),
+                                 &size) == ERROR_SUCCESS;
     const DWORD dense = 120;
-    RegSetValueExW(desktop_, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dense), sizeof dense);
+    RegSetValueExW(desktop_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dense), sizeof dense);
   }
   ~DenseScreenTest() override {
     if (hadValue_)
-      RegSetValueExW(desktop_, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_), sizeof previous_);
+      RegSetValueExW(desktop_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_),
+                     sizeof previous_);
     else
-      RegDeleteValueW(desktop_, kValue);
-    RegCloseKey(desktop_);
+      RegDeleteValueW(desktop_.get(), kValue);
   }
 
   static constexpr const wchar_t* kValue = L"LogPixels";
-  HKEY desktop_ = nullptr;
+  RegistryKey desktop_;
   DWORD previous_ = 0;
   bool hadValue_ = false;
 };

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "base/handles.h"
 #include "base/utf16.h"
 #include "install_test_support.h"
 #include "tests/support/files.h"
+#include "tests/support/handles.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -45,23 +47,21 @@ std::map<fs::path, std::string> FilesUnder(const fs::path& folder) {
 // returns its exit code once it has ended (~0 when it could not be started).
 DWORD RunScript(const fs::path& folder) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  const HANDLE null = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                  OPEN_EXISTING, 0, nullptr);
+  const FileHandle null(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   &inherit, OPEN_EXISTING, 0, nullptr));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = startup.hStdOutput = startup.hStdError = null;
+  startup.hStdInput = startup.hStdOutput = startup.hStdError = null.get();
   std::wstring command = L"cmd.exe /s/c .Install_Veda.bat";
-  PROCESS_INFORMATION process{};
+  PROCESS_INFORMATION info{};
   DWORD code = ~0u;
   if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, folder.c_str(),
-                     &startup, &process)) {
-    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, ~0u);
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+                     &startup, &info)) {
+    const ChildProcess script(info);
+    if (WaitForSingleObject(script.process.get(), 30000) != WAIT_OBJECT_0) TerminateProcess(script.process.get(), ~0u);
+    GetExitCodeProcess(script.process.get(), &code);
   }
-  CloseHandle(null);
   return code;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
+#include "base/handles.h"
 #include "install/environment.h"
 #include "install/package_catalogue.h"
 #include "install/resource_view.h"
@@ -77,11 +78,10 @@ TEST_F(Staging, RefusedCreationNamesThePathAndTheSystemsReason) {
   // A file held open without sharing by another program keeps its content.
   WriteWholeFile(Staged("Dadi21_22.zip"), "older");
   {
-    const HANDLE held = CreateFileW(Staged("Dadi21_22.zip").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const FileHandle held(CreateFileW(Staged("Dadi21_22.zip").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
     ExpectCreateError(tempText_ + "\\", tempText_ + "\\\\Dadi21_22.zip", ERROR_SHARING_VIOLATION);
-    CloseHandle(held);
   }
   EXPECT_EQ(ReadWholeFile(Staged("Dadi21_22.zip")), "older");
 }

@@ -5,20 +5,22 @@
 #include <map>
 #include <vector>
 
+#include "base/handles.h"
+#include "tests/support/handles.h"
+
 DWORD Reg(const std::wstring& arguments) {
   std::wstring command = L"reg.exe " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
+  PROCESS_INFORMATION info{};
   if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                      &process)) {
+                      &info)) {
     return GetLastError();
   }
-  WaitForSingleObject(process.hProcess, 30000);
+  const ChildProcess reg(info);
+  WaitForSingleObject(reg.process.get(), 30000);
   DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  GetExitCodeProcess(reg.process.get(), &code);
   return code;
 }
 
@@ -29,15 +31,17 @@ std::wstring Quoted(const std::wstring& text) {
 }
 
 int EndDescendants(DWORD processId) {
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
   std::multimap<DWORD, DWORD> children;
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-    children.emplace(entry.th32ParentProcessID, entry.th32ProcessID);
+  {
+    // A snapshot's "nothing" is INVALID_HANDLE_VALUE, as a file's.
+    const FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return 0;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+      children.emplace(entry.th32ParentProcessID, entry.th32ProcessID);
+    }
   }
-  CloseHandle(snapshot);
   int ended = 0;
   std::vector<DWORD> pending{processId};
   while (!pending.empty()) {
@@ -47,10 +51,9 @@ int EndDescendants(DWORD processId) {
     for (auto child = first; child != last; ++child) {
       pending.push_back(child->second);
       ++ended;
-      if (const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, child->second)) {
-        TerminateProcess(process, 1);
-        WaitForSingleObject(process, 5000);
-        CloseHandle(process);
+      if (const KernelHandle process{OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, child->second)}) {
+        TerminateProcess(process.get(), 1);
+        WaitForSingleObject(process.get(), 5000);
       }
     }
   }

@@ -1,9 +1,9 @@
-"""The publisher's two settings, built in a scratch Windows tree of its own (kept between runs, so that only the
+"""The publisher's two settings, built in a scratch tree of the release preset (kept between runs, so that only the
 first run configures it). The pack: an archive that the installer can install goes into the resource unchanged;
 one that it could not install stops the build, naming the archive and the entry, or the missing install script.
 The about document: an RTF file goes into the resource unchanged; a file that is not RTF stops the build naming it.
 
-  publisher_settings_test.py SOURCE-DIR TOOLCHAIN-FILE SCRATCH-DIR ABOUT-DOCUMENT
+  publisher_settings_test.py SOURCE-DIR SCRATCH-DIR ABOUT-DOCUMENT
 """
 import os
 import struct
@@ -12,7 +12,7 @@ import sys
 import unittest
 import zipfile
 
-SOURCE_DIR, TOOLCHAIN, SCRATCH, ABOUT_DOCUMENT = sys.argv[1:5]
+SOURCE_DIR, SCRATCH, ABOUT_DOCUMENT = sys.argv[1:4]
 TREE = os.path.join(SCRATCH, 'tree')
 PACKS = os.path.join(SCRATCH, 'packs')
 DOCUMENTS = os.path.join(SCRATCH, 'documents')
@@ -48,7 +48,7 @@ def configure_and_build(archive='', document=''):
     configure = ['cmake', '-S', SOURCE_DIR, '-B', TREE, f'-DDORAR_PACK_ARCHIVE={archive}',
                  f'-DDORAR_ABOUT_DOCUMENT={document}']
     if not os.path.exists(os.path.join(TREE, 'CMakeCache.txt')):
-        configure += ['-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release', f'-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}']
+        configure += ['--preset', 'release']
     steps = [configure, ['cmake', '--build', TREE, '--target', 'dorar_resources']]
     output = ''
     for step in steps:

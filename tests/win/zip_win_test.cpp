@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/handles.h"
 #include "base/utf16.h"
-#include "tests/host/zip_fixture.h"
-#include "tests/host/zip_test_support.h"
+#include "tests/support/zip_fixture.h"
+#include "tests/support/zip_test_support.h"
 #include "zip/file_stream.h"
 #include "zip/long_path_win32.h"
 #include "zip/unzipper.h"
@@ -73,21 +74,19 @@ TEST(ZipWin32, FileStreamReadsWritesAndSharesAsItShould) {
     EXPECT_EQ(file.Read(bytes, 4), 4u);
     EXPECT_EQ(std::string(bytes, 4), "3456");
     // Created files are shared with nobody while open.
-    HANDLE other = CreateFileW(Wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-    EXPECT_EQ(other, INVALID_HANDLE_VALUE);
-    if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+    const FileHandle other(CreateFileW(Wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+    EXPECT_FALSE(other);
   }
   {
     // The archive is shared with readers, not with writers.
     TFileStream archive(name, FileMode::OpenRead);
-    HANDLE reader = CreateFileW(Wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    EXPECT_NE(reader, INVALID_HANDLE_VALUE);
-    if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
-    HANDLE writer = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
-    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    const FileHandle reader(
+        CreateFileW(Wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_TRUE(reader);
+    const FileHandle writer(CreateFileW(Wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+    EXPECT_FALSE(writer);
     char byte = 0;
     archive.SetPosition(10);
     EXPECT_EQ(archive.Read(&byte, 1), 0u);

@@ -1,4 +1,4 @@
-#include "tests/host/zip_fixture.h"
+#include "tests/support/zip_fixture.h"
 
 #include <zlib.h>
 
