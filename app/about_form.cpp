@@ -31,9 +31,7 @@ const std::tuple kFirstShowingComponents{
 
 TDUvavarorForm::TDUvavarorForm() : TForm(kFrame) {}
 
-void TDUvavarorForm::CreateComponents() {
-  CreateFromTable(*this, kComponents);
-}
+void TDUvavarorForm::CreateComponents() { CreateFromTable(*this, kComponents); }
 
 void TDUvavarorForm::CreateComponentsOnFirstShowing() {
   CreateFromTable(*this, kFirstShowingComponents);

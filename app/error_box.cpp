@@ -115,7 +115,6 @@ ErrorBoxChoice ShowErrorBox(HWND owner, const std::string& caption, const std::s
                  Utf8ToUtf16(app_messages::kErrorBoxOk));
   box.AddControl(dialog_classes::kButton, IDABORT, BS_PUSHBUTTON | WS_TABSTOP,
                  Utf8ToUtf16(app_messages::kErrorBoxAbort));
-  const INT_PTR result =
-      DialogBoxIndirectParamW(GetModuleHandleW(nullptr), box.Get(), owner, ErrorBoxProcedure, 0);
+  const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), box.Get(), owner, ErrorBoxProcedure, 0);
   return result == IDABORT ? ErrorBoxChoice::Abort : ErrorBoxChoice::GoOn;
 }

@@ -11,8 +11,8 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr FormFrame kFrame{
-    L"TForm1", "2. DORAR VEDA 2021-2022", 599, 235, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-    true, {412, 176}};
+    L"TForm1", "2. DORAR VEDA 2021-2022", 599, 235, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, true,
+    {412, 176}};
 
 using namespace form1_ids;
 

@@ -13,9 +13,7 @@ void TForm1::SpeedButton1Click(TControl&) {
   if (SelectDirectoryDialog1.Execute(Handle())) CestaEdit.SetText(SelectDirectoryDialog1.FileName());
 }
 
-void TForm1::BCButton1Click(TControl&) {
-  DUvavarorForm->ShowModal();
-}
+void TForm1::BCButton1Click(TControl&) { DUvavarorForm->ShowModal(); }
 
 void TForm1::BitBtn1Click(TControl&) {
   std::vector<std::string> packages;

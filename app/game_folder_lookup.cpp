@@ -1,9 +1,9 @@
 #include "app/game_folder_lookup.h"
 
-#include <windows.h>
-
 #include "app/game_folder.h"
 #include "app/registry_reader.h"
+
+#include <windows.h>
 
 std::string LookUpGameFolder(const std::string& designText) {
   std::string text = designText;

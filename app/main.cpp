@@ -17,9 +17,9 @@ constexpr int kLibrarySearchFailureExitCode = 216;
 // and its folder picker (found with Wine's load trace; the library search test plants each of them). Where the
 // program's folder stays in the search, each is taken from the system folder before anything asks for it, and
 // before the libraries that load it.
-constexpr const wchar_t* kLoadedByBareName[] = {
-    L"uxtheme.dll", L"dwmapi.dll", L"usp10.dll", L"propsys.dll",
-    L"windowscodecs.dll", L"comctl32.dll", L"riched20.dll", L"explorerframe.dll"};
+constexpr const wchar_t* kLoadedByBareName[] = {L"uxtheme.dll",  L"dwmapi.dll",        L"usp10.dll",
+                                                L"propsys.dll",  L"windowscodecs.dll", L"comctl32.dll",
+                                                L"riched20.dll", L"explorerframe.dll"};
 
 }  // namespace
 

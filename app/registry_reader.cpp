@@ -1,10 +1,10 @@
 #include "app/registry_reader.h"
 
-#include <string_view>
-
 #include "app/messages.h"
 #include "app/registry_text.h"
 #include "base/utf16.h"
+
+#include <string_view>
 
 bool TRegistryReader::OpenKeyReadOnly(const std::string& keyPath) {
   HKEY opened = nullptr;

@@ -1,12 +1,12 @@
 // A read-only view of one registry key: opened under a root key, read as text, closed by its owner.
 #pragma once
 
+#include "base/errors.h"
+#include "base/handles.h"
+
 #include <windows.h>
 
 #include <string>
-
-#include "base/errors.h"
-#include "base/handles.h"
 
 class ERegistryException : public Exception {
   using Exception::Exception;

@@ -4,10 +4,10 @@
 // the kinds here are in base/messages.h.
 #pragma once
 
+#include "base/messages.h"
+
 #include <stdexcept>
 #include <string>
-
-#include "base/messages.h"
 
 class Exception : public std::runtime_error {
 public:

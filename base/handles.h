@@ -1,10 +1,11 @@
 // The kinds of Windows handle the program owns, each one line over the one owner template.
 #pragma once
 
-#include <windows.h>
-#include <objbase.h>
-
 #include "base/unique_handle.h"
+
+#include <windows.h>
+
+#include <objbase.h>
 
 // A file or folder opened with CreateFileW; INVALID_HANDLE_VALUE is its "nothing".
 using FileHandle = UniqueHandle<HandleTraits<HANDLE, -1, CloseHandle>>;

@@ -3,9 +3,9 @@
 // whose control characters show as "?".
 #pragma once
 
-#include <string>
-
 #include "base/printable_name.h"
+
+#include <string>
 
 namespace base_messages {
 

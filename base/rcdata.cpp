@@ -1,8 +1,8 @@
 #include "base/rcdata.h"
 
-#include <windows.h>
-
 #include "base/errors.h"
+
+#include <windows.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "base/system_error_text.h"
 
-#include <windows.h>
-
 #include "base/handles.h"
 #include "base/utf16.h"
+
+#include <windows.h>
 
 namespace {
 

@@ -2,14 +2,14 @@
 // zlib's own zpipe example (16 KiB in, 16 KiB out, crc32() on the output). It takes the entry list from the
 // reader's directory read and does everything after that with bare zlib and POSIX calls.
 //   zlib_loop ARCHIVE OUTDIR
+#include "zip/unzipper.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <string>
-
-#include "zip/unzipper.h"
 
 namespace {
 

@@ -5,9 +5,7 @@
 
 namespace {
 
-int Channel(std::uint32_t colour, int shift) {
-  return static_cast<int>((colour >> shift) & 0xFF);
-}
+int Channel(std::uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
 
 std::uint32_t Mix(std::uint32_t from, std::uint32_t to, int numerator, int denominator) {
   std::uint32_t result = 0;
@@ -23,9 +21,7 @@ std::uint32_t Mix(std::uint32_t from, std::uint32_t to, int numerator, int denom
 
 }  // namespace
 
-int BCButtonBandSplit(int height) {
-  return (kBCButtonUpperBandPercent * height + 50) / 100;
-}
+int BCButtonBandSplit(int height) { return (kBCButtonUpperBandPercent * height + 50) / 100; }
 
 std::vector<std::uint32_t> BCButtonFace(int width, int height, BCButtonState state) {
   const BCButtonColours& colours = kBCButtonColours[static_cast<int>(state)];
@@ -33,8 +29,8 @@ std::vector<std::uint32_t> BCButtonFace(int width, int height, BCButtonState sta
   std::vector<std::uint32_t> face(static_cast<size_t>(width) * static_cast<size_t>(height));
   const int lowerSpan = std::max(1, height - 1 - split);
   for (int y = 0; y < height; ++y) {
-    const std::uint32_t band = y < split ? colours.upperBand
-                                         : Mix(colours.lowerBandTop, colours.lowerBandBottom, y - split, lowerSpan);
+    const std::uint32_t band =
+        y < split ? colours.upperBand : Mix(colours.lowerBandTop, colours.lowerBandBottom, y - split, lowerSpan);
     for (int x = 0; x < width; ++x) {
       const int ring = std::min({x, y, width - 1 - x, height - 1 - y});
       std::uint32_t pixel = band;
@@ -46,8 +42,7 @@ std::vector<std::uint32_t> BCButtonFace(int width, int height, BCButtonState sta
   return face;
 }
 
-std::vector<std::uint8_t> BlurCoverage(const std::vector<std::uint8_t>& coverage, int width, int height,
-                                       int radius) {
+std::vector<std::uint8_t> BlurCoverage(const std::vector<std::uint8_t>& coverage, int width, int height, int radius) {
   // Sigma of half the radius puts the kernel's tail at two standard deviations.
   const double sigma = std::max(0.5, radius / 2.0);
   std::vector<double> kernel(static_cast<size_t>(2 * radius + 1));

@@ -23,9 +23,7 @@ constexpr KindLook kKinds[] = {
     {"&Close", IDR_GLYPH_CLOSE, mrClose},  // BitBtnKind::Close
 };
 
-const KindLook& LookOf(BitBtnKind kind) {
-  return kKinds[static_cast<int>(kind)];
-}
+const KindLook& LookOf(BitBtnKind kind) { return kKinds[static_cast<int>(kind)]; }
 
 }  // namespace
 
@@ -65,8 +63,7 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
   const HDC dc = item.hDC;
   RECT bounds = item.rcItem;
   const bool pushed = (item.itemState & ODS_SELECTED) != 0;
-  const bool isDefault =
-      LOWORD(SendMessageW(Form().Handle(), DM_GETDEFID, 0, 0)) == static_cast<WORD>(Id());
+  const bool isDefault = LOWORD(SendMessageW(Form().Handle(), DM_GETDEFID, 0, 0)) == static_cast<WORD>(Id());
 
   FillRect(dc, &bounds, GetSysColorBrush(COLOR_BTNFACE));
   if (isDefault) {
@@ -92,8 +89,8 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
   const MemoryDc glyphDc = CompatibleMemoryDc(dc);
   Selection glyph(glyphDc.get(), glyph_.get());
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  GdiAlphaBlend(dc, left, middle - kGlyphSize / 2, kGlyphSize, kGlyphSize, glyphDc.get(), 0, 0, kGlyphSize,
-                kGlyphSize, blend);
+  GdiAlphaBlend(dc, left, middle - kGlyphSize / 2, kGlyphSize, kGlyphSize, glyphDc.get(), 0, 0, kGlyphSize, kGlyphSize,
+                blend);
 
   RECT text{left + kGlyphSize + kGlyphSpacing, bounds.top + shift, bounds.right, bounds.bottom + shift};
   SetBkMode(dc, TRANSPARENT);

@@ -16,9 +16,7 @@ void Report(const std::string& message) {
 
 }  // namespace
 
-void SetErrorHandler(ErrorHandler handler) {
-  installedHandler = handler;
-}
+void SetErrorHandler(ErrorHandler handler) { installedHandler = handler; }
 
 void ReportCurrentException() noexcept {
   try {

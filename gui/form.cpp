@@ -65,9 +65,7 @@ void TForm::Show() {
   if (!savedFocus_) FocusFirstControl();
 }
 
-void TForm::Hide() {
-  ShowWindow(Handle(), SW_HIDE);
-}
+void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
 
 void TForm::Close() {
   if (modal_) {

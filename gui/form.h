@@ -20,8 +20,8 @@ struct FormFrame {
   const char* caption;
   int clientWidth;
   int clientHeight;
-  DWORD style;     // border and title-bar buttons
-  bool centred;    // centred on the screen when first shown; otherwise at position
+  DWORD style;   // border and title-bar buttons
+  bool centred;  // centred on the screen when first shown; otherwise at position
   POINT position;
 };
 

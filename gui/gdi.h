@@ -2,9 +2,9 @@
 // scopes here restore a device context's state or give back one that the system lent, and none can be copied.
 #pragma once
 
-#include <windows.h>
-
 #include "base/handles.h"
+
+#include <windows.h>
 
 // A memory device context like `like` (the screen's for nullptr). The owner deletes what it holds, so it is made
 // here and never from a context that the system lent.

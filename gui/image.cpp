@@ -20,8 +20,8 @@ void TImage::Render() {
   RECT client;
   GetClientRect(Handle(), &client);
   if (client.right <= 0 || client.bottom <= 0) return;
-  rendered_ = PictureBitmap(DecodePicture(FindRcData(pictureId_), static_cast<UINT>(client.right),
-                                          static_cast<UINT>(client.bottom)));
+  rendered_ = PictureBitmap(
+      DecodePicture(FindRcData(pictureId_), static_cast<UINT>(client.right), static_cast<UINT>(client.bottom)));
   renderedSize_ = {client.right, client.bottom};
 }
 

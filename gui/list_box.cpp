@@ -13,9 +13,7 @@ void TListBox::Notify(WORD code) {
   if (code == LBN_SELCHANGE && OnClick) OnClick(*this);
 }
 
-int TListBox::Count() const {
-  return static_cast<int>(SendMessageW(Handle(), LB_GETCOUNT, 0, 0));
-}
+int TListBox::Count() const { return static_cast<int>(SendMessageW(Handle(), LB_GETCOUNT, 0, 0)); }
 
 std::string TListBox::Item(int index) const {
   const LRESULT length = SendMessageW(Handle(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);

@@ -96,8 +96,7 @@ PictureGroup ReadPictureGroup(std::string_view rtf, Scanner& scanner) {
       continue;
     }
     // The hex data is the group's last part: nothing else of the group may follow it.
-    if (group.dataBegin != npos)
-      throw ERtfPictureError(gui_messages::PictureDataNotLast());
+    if (group.dataBegin != npos) throw ERtfPictureError(gui_messages::PictureDataNotLast());
     if (token.kind == Token::Open) ++depth;
     if (token.kind != Token::Word || depth != 1) continue;
     if (token.name == "pngblip" || token.name == "jpegblip") {
@@ -162,9 +161,9 @@ std::vector<unsigned char> WineBitmap(const DecodedPicture& picture) {
   PutLe(bitmap, kHeaderSize, 4);
   PutLe(bitmap, static_cast<uint32_t>(width), 4);
   PutLe(bitmap, static_cast<uint32_t>(height), 4);  // positive: bottom-up
-  PutLe(bitmap, 1, 2);                               // planes
-  PutLe(bitmap, 24, 2);                              // bits per pixel
-  PutLe(bitmap, 0, 4);                               // BI_RGB
+  PutLe(bitmap, 1, 2);                              // planes
+  PutLe(bitmap, 24, 2);                             // bits per pixel
+  PutLe(bitmap, 0, 4);                              // BI_RGB
   PutLe(bitmap, static_cast<uint32_t>(stride * height), 4);
   PutLe(bitmap, kPixelsPerMetre, 4);
   PutLe(bitmap, kPixelsPerMetre, 4);

@@ -1,11 +1,11 @@
 #include "gui/select_directory_dialog.h"
 
-#include <shlobj.h>
-#include <shobjidl.h>
-
 #include "base/handles.h"
 #include "base/utf16.h"
 #include "gui/com_init.h"
+
+#include <shlobj.h>
+#include <shobjidl.h>
 
 namespace {
 

@@ -10,9 +10,8 @@ constexpr int kGlyphSize = 16;
 }  // namespace
 
 void TSpeedButton::Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings) {
-  glyphs_ = BitmapHandle(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr),
-                                                         MAKEINTRESOURCEW(settings.glyphStripId), IMAGE_BITMAP, 0, 0,
-                                                         LR_CREATEDIBSECTION)));
+  glyphs_ = BitmapHandle(static_cast<HBITMAP>(LoadImageW(
+      GetModuleHandleW(nullptr), MAKEINTRESOURCEW(settings.glyphStripId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   if (!glyphs_) throw EResNotFound(settings.glyphStripId);
   {
     const MemoryDc dc = CompatibleMemoryDc(nullptr);

@@ -68,13 +68,9 @@ Picture Decode(ByteView encoded, std::optional<Size> scaled) {
 
 }  // namespace
 
-Picture DecodePicture(ByteView encoded) {
-  return Decode(encoded, std::nullopt);
-}
+Picture DecodePicture(ByteView encoded) { return Decode(encoded, std::nullopt); }
 
-Picture DecodePicture(ByteView encoded, UINT width, UINT height) {
-  return Decode(encoded, Size{width, height});
-}
+Picture DecodePicture(ByteView encoded, UINT width, UINT height) { return Decode(encoded, Size{width, height}); }
 
 BitmapHandle PictureBitmap(const Picture& picture) {
   BITMAPINFO info{};

@@ -9,9 +9,7 @@ Window::~Window() {
   if (handle_) DestroyWindow(handle_);
 }
 
-Window* Window::FromHandle(HWND handle) {
-  return reinterpret_cast<Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
-}
+Window* Window::FromHandle(HWND handle) { return reinterpret_cast<Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA)); }
 
 Window* Window::FromOwnClassHandle(HWND handle) {
   const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(handle, GWLP_WNDPROC));
@@ -25,9 +23,7 @@ std::string Window::Text() const {
   return Utf16ToUtf8(text);
 }
 
-void Window::SetText(const std::string& text) {
-  SetWindowTextW(handle_, Utf8ToUtf16(text).c_str());
-}
+void Window::SetText(const std::string& text) { SetWindowTextW(handle_, Utf8ToUtf16(text).c_str()); }
 
 void Window::RegisterWindowClass(const wchar_t* className, UINT classStyle, HBRUSH background) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -43,16 +39,15 @@ void Window::RegisterWindowClass(const wchar_t* className, UINT classStyle, HBRU
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = background;
   windowClass.lpszClassName = className;
-  if (!RegisterClassExW(&windowClass))
-    throw Exception(gui_messages::WindowClassNotRegistered(Utf16ToUtf8(className)));
+  if (!RegisterClassExW(&windowClass)) throw Exception(gui_messages::WindowClassNotRegistered(Utf16ToUtf8(className)));
 }
 
 void Window::CreateHandle(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style,
                           const RECT& bounds, HWND parent, int id) {
-  const HWND handle = CreateWindowExW(exStyle, className, Utf8ToUtf16(text).c_str(), style, bounds.left,
-                                      bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                      GetModuleHandleW(nullptr), this);
+  const HWND handle =
+      CreateWindowExW(exStyle, className, Utf8ToUtf16(text).c_str(), style, bounds.left, bounds.top,
+                      bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), this);
   if (!handle) throw Exception(gui_messages::WindowNotCreated(Utf16ToUtf8(className)));
   // A system class never sees our WM_NCCREATE; its window gets the tie here.
   handle_ = handle;

@@ -34,8 +34,8 @@ protected:
   // Registers one of our classes once per process; a second call with the same name does nothing.
   static void RegisterWindowClass(const wchar_t* className, UINT classStyle, HBRUSH background);
   // Makes the native window. Fails with an exception naming the class when the system refuses.
-  void CreateHandle(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style,
-                    const RECT& bounds, HWND parent, int id);
+  void CreateHandle(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style, const RECT& bounds,
+                    HWND parent, int id);
 
   // Our classes only: every message arrives here. The default is the system's default handling.
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);

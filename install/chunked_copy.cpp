@@ -1,10 +1,10 @@
 #include "install/chunked_copy.h"
 
+#include "base/errors.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-
-#include "base/errors.h"
 
 namespace {
 

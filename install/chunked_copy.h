@@ -1,9 +1,9 @@
 // The staging copy's transfer: the whole of a stream into another through one bounded buffer.
 #pragma once
 
-#include <cstddef>
-
 #include "zip/stream.h"
+
+#include <cstddef>
 
 constexpr std::size_t kCopyChunkSize = 131072;
 

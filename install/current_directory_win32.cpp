@@ -1,8 +1,9 @@
-#include <windows.h>
+#include "install/current_directory.h"
 
 #include "base/utf16.h"
-#include "install/current_directory.h"
 #include "install/io_error.h"
+
+#include <windows.h>
 
 void EnterFolder(const std::string& folder) {
   const std::wstring text = Utf8ToUtf16(folder);

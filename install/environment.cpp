@@ -1,8 +1,8 @@
 #include "install/environment.h"
 
-#include <windows.h>
-
 #include "base/utf16.h"
+
+#include <windows.h>
 
 std::string EnvironmentVariable(const std::string& name) {
   const std::wstring wideName = Utf8ToUtf16(name);

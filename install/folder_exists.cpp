@@ -1,9 +1,9 @@
 #include "install/folder_exists.h"
 
-#include <windows.h>
-
-#include "base/utf16.h"
 #include "base/handles.h"
+#include "base/utf16.h"
+
+#include <windows.h>
 
 bool DirectoryExists(const std::string& folder) {
   const std::wstring path = Utf8ToUtf16(folder);

@@ -29,8 +29,7 @@ void InstallCommand(const InstallInputs& inputs, InstallSteps& steps) {
 
   // 3. A missing game folder ends the command with a warning; the staged files stay.
   if (!steps.FolderExists(inputs.gameFolder)) {
-    steps.ShowMessage(install_messages::kMissingFolderCaption,
-                      install_messages::MissingFolderText(inputs.gameFolder));
+    steps.ShowMessage(install_messages::kMissingFolderCaption, install_messages::MissingFolderText(inputs.gameFolder));
     return;
   }
 

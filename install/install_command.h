@@ -2,10 +2,10 @@
 // there, thank the player and open the publisher's page.
 #pragma once
 
+#include "install/install_steps.h"
+
 #include <string>
 #include <vector>
-
-#include "install/install_steps.h"
 
 // What the command reads from the main window. Nothing can change the window's texts while the command runs, so
 // they are taken once.

@@ -1,7 +1,5 @@
 #include "install/install_steps_win32.h"
 
-#include <utility>
-
 #include "install/current_directory.h"
 #include "install/environment.h"
 #include "install/folder_exists.h"
@@ -10,6 +8,8 @@
 #include "install/shell.h"
 #include "install/stage_packages.h"
 #include "zip/extract_archive.h"
+
+#include <utility>
 
 Win32InstallSteps::Win32InstallSteps(HWND owner, CursorSetter setBusyCursor)
     : owner_(owner), setBusyCursor_(std::move(setBusyCursor)) {}

@@ -2,11 +2,11 @@
 // the ZIP reader, the shell and the message dialog, owned by the main window.
 #pragma once
 
+#include "install/install_steps.h"
+
 #include <windows.h>
 
 #include <functional>
-
-#include "install/install_steps.h"
 
 class Win32InstallSteps : public InstallSteps {
 public:

@@ -7,8 +7,8 @@ namespace {
 // The system's codes that the mapping changes, named as the Windows headers name them; this file also builds
 // where those headers are missing.
 constexpr unsigned long kErrorFileNotFound = 2;
-constexpr unsigned long kErrorWriteProtect = 19;     // the first of the band that moves up by 131
-constexpr unsigned long kErrorGenFailure = 31;       // the last of it
+constexpr unsigned long kErrorWriteProtect = 19;  // the first of the band that moves up by 131
+constexpr unsigned long kErrorGenFailure = 31;    // the last of it
 constexpr unsigned long kErrorSharingViolation = 32;
 constexpr unsigned long kErrorDiskFull = 112;
 constexpr unsigned long kErrorDirNotEmpty = 145;

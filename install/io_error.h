@@ -2,9 +2,9 @@
 // chooses the message text.
 #pragma once
 
-#include <string>
-
 #include "base/errors.h"
+
+#include <string>
 
 class EInOutError : public Exception {
 public:

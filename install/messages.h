@@ -11,9 +11,7 @@ inline constexpr char kMissingFolderCaption[] = "Warging";
 inline constexpr char kThanksCaption[] = "Thank you";
 inline constexpr char kThanksText[] = "Thanks for Addons install - Dorar Addons";
 
-inline std::string MissingFolderText(const std::string& folder) {
-  return "Directory " + folder + " not exist!";
-}
+inline std::string MissingFolderText(const std::string& folder) { return "Directory " + folder + " not exist!"; }
 
 // The run-time's texts by its own code: first the I/O errors that the mapping of system codes can give, then the
 // faults that the run-time names itself (1 and the band from 200 to 236 with its four gaps).

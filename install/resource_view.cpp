@@ -1,9 +1,9 @@
 #include "install/resource_view.h"
 
+#include "base/errors.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "base/errors.h"
 
 ResourceView::ResourceView(const std::string& name) : resource_(FindRcData(name)) {}
 

@@ -1,10 +1,10 @@
 // A read-only stream over an RCDATA resource of the executable's own module, read in place.
 #pragma once
 
-#include <string>
-
 #include "base/rcdata.h"
 #include "zip/stream.h"
+
+#include <string>
 
 // The resource itself needs no release; the view owns only its read position, for one item's copy at a time.
 class ResourceView final : public TStream {

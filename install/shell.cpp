@@ -1,8 +1,8 @@
 #include "install/shell.h"
 
-#include <shellapi.h>
-
 #include "base/utf16.h"
+
+#include <shellapi.h>
 
 void LaunchScript(HWND owner, const std::string& scriptName) {
   ShellExecuteA(owner, nullptr, scriptName.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

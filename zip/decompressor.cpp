@@ -1,13 +1,13 @@
 #include "zip/decompressor.h"
 
+#include "zip/crc32.h"
+#include "zip/stream_read.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
-
-#include "zip/crc32.h"
-#include "zip/stream_read.h"
 
 namespace {
 
@@ -20,14 +20,22 @@ static_assert(kInputPiece <= ReadAhead::kKeptBehind);
 
 std::string ZlibErrorText(int code) {
   switch (code) {
-    case Z_ERRNO: return "file error";
-    case Z_STREAM_ERROR: return "stream error";
-    case Z_DATA_ERROR: return "data error";
-    case Z_MEM_ERROR: return "insufficient memory";
-    case Z_BUF_ERROR: return "buffer error";
-    case Z_VERSION_ERROR: return "incompatible version";
-    case Z_NEED_DICT: return "need dictionary";
-    default: return "unknown zlib error " + std::to_string(code);
+    case Z_ERRNO:
+      return "file error";
+    case Z_STREAM_ERROR:
+      return "stream error";
+    case Z_DATA_ERROR:
+      return "data error";
+    case Z_MEM_ERROR:
+      return "insufficient memory";
+    case Z_BUF_ERROR:
+      return "buffer error";
+    case Z_VERSION_ERROR:
+      return "incompatible version";
+    case Z_NEED_DICT:
+      return "need dictionary";
+    default:
+      return "unknown zlib error " + std::to_string(code);
   }
 }
 

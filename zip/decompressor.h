@@ -2,12 +2,12 @@
 // it checksums what it writes.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include "base/errors.h"
 #include "zip/records.h"
 #include "zip/stream.h"
+
+#include <cstdint>
+#include <memory>
 
 // A failure of the Deflate decoding, carrying zlib's text for its result code ("data error", "buffer error").
 class EDecompressionError : public EStreamError {

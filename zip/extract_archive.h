@@ -2,9 +2,9 @@
 // and the tests.
 #pragma once
 
-#include <string>
-
 #include "zip/unzipper.h"
+
+#include <string>
 
 // Names the archive and the folder on `zipper`, reads the directory, then writes every entry under the folder.
 // Only the names are set; everything else keeps the reader's settings. Errors travel on as the reader raises

@@ -1,5 +1,7 @@
 #include "zip/file_stream.h"
 
+#include "zip/posix_path.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
-
-#include "zip/posix_path.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TFileStream::TFileStream(const std::string& name, FileMode mode) : fileName_(nam
     handle_.reset(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!handle_) throw EFOpenError(name);
     // POSIX opens a folder for reading where Windows refuses; refuse it alike.
-    struct stat info{};
+    struct stat info {};
     if (fstat(handle_.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
       throw EFOpenError(name);
     }
@@ -48,9 +48,9 @@ TFileStream::TFileStream(const std::string& name, FileMode mode) : fileName_(nam
     handle_.reset(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!handle_ && errno == EEXIST) {
       handle_.reset(open(path.c_str(), O_RDWR | O_CLOEXEC));
-      struct stat info{};
-      if (handle_ && (fstat(handle_.get(), &info) != 0 || (info.st_mode & S_IWUSR) == 0 ||
-                      ftruncate(handle_.get(), 0) != 0)) {
+      struct stat info {};
+      if (handle_ &&
+          (fstat(handle_.get(), &info) != 0 || (info.st_mode & S_IWUSR) == 0 || ftruncate(handle_.get(), 0) != 0)) {
         handle_.reset();
       }
     }
@@ -77,6 +77,6 @@ void TFileStream::SetPosition(int64_t position) {
 int64_t TFileStream::Position() { return lseek(handle_.get(), 0, SEEK_CUR); }
 
 int64_t TFileStream::Size() {
-  struct stat info{};
+  struct stat info {};
   return fstat(handle_.get(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
 }

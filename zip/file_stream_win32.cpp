@@ -1,12 +1,12 @@
 #include "zip/file_stream.h"
 
-#include <windows.h>
-
-#include <algorithm>
-
 #include "base/system_error_text.h"
 #include "base/utf16.h"
 #include "zip/long_path_win32.h"
+
+#include <windows.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,8 +55,8 @@ TFileStream::TFileStream(const std::string& name, FileMode mode)
       }
     }
   }
-  handle_.reset(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes,
-                            nullptr));
+  handle_.reset(
+      CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
   if (!handle_) {
     const DWORD error = GetLastError();
     if (mode == FileMode::Create) throw EFCreateError(name);

@@ -2,10 +2,10 @@
 // removal of a half-written file, and the clock. One implementation file per platform.
 #pragma once
 
+#include "zip/dos_time.h"
+
 #include <cstdint>
 #include <string>
-
-#include "zip/dos_time.h"
 
 // Creates the folder and every missing parent; reports nothing (the file creation that follows does).
 void ForceDirectories(const std::string& path);

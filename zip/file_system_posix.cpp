@@ -1,5 +1,9 @@
 #include "zip/file_system.h"
 
+#include "base/file_descriptor.h"
+#include "zip/posix_path.h"
+#include "zip/records.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,16 +14,12 @@
 #include <ctime>
 #include <utility>
 
-#include "base/file_descriptor.h"
-#include "zip/posix_path.h"
-#include "zip/records.h"
-
 void ForceDirectories(const std::string& path) {
   std::string native = PosixPath(path);
   // A folder that no name the system takes can reach would serve no file: the file's creation fails anyway.
   if (native.empty() || native.size() >= PATH_MAX) return;
   // The usual case, a folder that is already there, costs one call instead of one per level.
-  struct stat info{};
+  struct stat info {};
   if (stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
   // Each level is created and entered relative to the one above it: the system then resolves one component
   // per call, and the work grows with the name's length instead of its square.
@@ -64,7 +64,7 @@ void ApplyFatAttributes(const std::string& path, uint32_t attributes) {
   // Only read-only has a POSIX counterpart: the write bits. Folders keep theirs, since a read-only folder on
   // Windows still takes new files and the entries inside it come after it.
   const std::string native = PosixPath(path);
-  struct stat info{};
+  struct stat info {};
   if (stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   const mode_t anyoneWrites = S_IWUSR | S_IWGRP | S_IWOTH;
   const mode_t mode = (attributes & fat_attributes::kReadOnly) ? info.st_mode & ~anyoneWrites : info.st_mode | S_IWUSR;

@@ -1,12 +1,12 @@
 #include "zip/file_system.h"
 
-#include <windows.h>
-
-#include <algorithm>
-
 #include "base/handles.h"
 #include "base/utf16.h"
 #include "zip/long_path_win32.h"
+
+#include <windows.h>
+
+#include <algorithm>
 
 namespace {
 

@@ -2,10 +2,10 @@
 // names print with their control characters shown as "?".
 #pragma once
 
+#include "base/printable_name.h"
+
 #include <cstdint>
 #include <string>
-
-#include "base/printable_name.h"
 
 namespace zip_messages {
 
@@ -18,8 +18,8 @@ inline std::string OffsetTooLarge(uint64_t offset) {
 }
 inline std::string SplitDirectory() { return "A central directory split over multiple disks is unsupported."; }
 inline std::string TooManyEntries(uint64_t count) {
-  return "Encountered " + std::to_string(count) + " file entries; maximum supported is " +
-         std::to_string(INT32_MAX) + ".";
+  return "Encountered " + std::to_string(count) + " file entries; maximum supported is " + std::to_string(INT32_MAX) +
+         ".";
 }
 inline std::string EncryptionUnsupported(const std::string& name) {
   return "Cannot unzip item \"" + PrintableName(name) + "\" : encryption is not supported.";

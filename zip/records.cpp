@@ -92,7 +92,7 @@ Zip64ExtraInfo Zip64ExtraInfo::ReadFull(LeCursor& block) {
 }
 
 Zip64ExtraInfo Zip64ExtraInfo::ReadShort(LeCursor& block, uint32_t uncompressedSize, uint32_t compressedSize,
-                                           uint32_t localHeaderOffset, uint16_t diskNumberStart) {
+                                         uint32_t localHeaderOffset, uint16_t diskNumberStart) {
   Zip64ExtraInfo r{uncompressedSize, compressedSize, localHeaderOffset, diskNumberStart};
   const auto take64 = [&block](uint64_t& value) {
     if (block.Remaining() >= 8) value = block.U64();

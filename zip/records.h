@@ -3,14 +3,14 @@
 // so the order of the statements in the Parse functions is the layout; no offset is written down twice.
 #pragma once
 
+#include "base/errors.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "base/errors.h"
 
 // A bounds-checked reader of little-endian integers over a byte range. Running past the end means the data
 // ended inside a field, which is what a short stream read means too.
@@ -158,7 +158,7 @@ struct Zip64ExtraInfo {
   // The header's fields say which values the block holds (those that are all ones); every other value, and
   // one that would run past the block's end, is the header's own.
   static Zip64ExtraInfo ReadShort(LeCursor& block, uint32_t uncompressedSize, uint32_t compressedSize,
-                                   uint32_t localHeaderOffset, uint16_t diskNumberStart);
+                                  uint32_t localHeaderOffset, uint16_t diskNumberStart);
 };
 
 // Unicode path extra block: version byte, CRC-32 of the header's own name bytes, then the name in UTF-8.

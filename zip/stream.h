@@ -2,10 +2,10 @@
 // stand-in. Read and Write move as many bytes as they can; the Buffer forms demand all or raise.
 #pragma once
 
+#include "base/errors.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "base/errors.h"
 
 class TStream {
 public:

@@ -2,6 +2,9 @@
 // reads shared by the directory and the local header code.
 #pragma once
 
+#include "zip/records.h"
+#include "zip/stream.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -9,9 +12,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "zip/records.h"
-#include "zip/stream.h"
 
 // The archive as the reader sees it: the file read in large blocks. A run reads the directory and then each
 // entry's local header and data in archive order, so nearly every record, every jump to the next local header
@@ -84,8 +84,8 @@ private:
 
   std::unique_ptr<TStream> source_;
   std::vector<uint8_t> block_;
-  int64_t blockStart_ = 0;  // the archive position of block_[0]
-  size_t blockFill_ = 0;    // the bytes of block_ that hold archive data
+  int64_t blockStart_ = 0;       // the archive position of block_[0]
+  size_t blockFill_ = 0;         // the bytes of block_ that hold archive data
   int64_t position_ = 0;         // where the reader stands
   int64_t sourcePosition_ = -1;  // where the file stands; -1 until the reader has moved it
 };

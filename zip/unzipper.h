@@ -10,17 +10,17 @@
 // the entries and, while a run lasts, the open archive and the stretches of it already used.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "zip/archive_regions.h"
 #include "zip/decompressor.h"
 #include "zip/file_stream.h"
 #include "zip/records.h"
 #include "zip/stream_read.h"
-#include "zip/zip_error.h"
 #include "zip/zip_entry.h"
+#include "zip/zip_error.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 class TUnZipper {
 public:
@@ -33,8 +33,8 @@ public:
   virtual void UnZipOneFile(TFullZipFileEntry& entry);
   // The decoder for a method other than stored; raises for methods no decoder handles. The entry is there for
   // decoders that need more than the method; the Deflate decoder does not.
-  virtual std::unique_ptr<TDeCompressor> CreateDecompressor(TFullZipFileEntry& entry, uint16_t method,
-                                                            TStream& input, TStream& output);
+  virtual std::unique_ptr<TDeCompressor> CreateDecompressor(TFullZipFileEntry& entry, uint16_t method, TStream& input,
+                                                            TStream& output);
   virtual void UnZipAllFiles();
 
   void Examine();
@@ -103,13 +103,12 @@ protected:
   // in this run; otherwise records it.
   void ClaimRegion(const std::string& directoryName, uint64_t start, uint64_t end);
   // Yields the local Zip64 block, all zero when the field has none.
-  Zip64ExtraInfo ReadLocalExtraField(TFullZipFileEntry& entry, const LocalFileHeader& header,
-                                     const std::string& name, const std::string& extra);
+  Zip64ExtraInfo ReadLocalExtraField(TFullZipFileEntry& entry, const LocalFileHeader& header, const std::string& name,
+                                     const std::string& extra);
   std::string GetOutputFileName(const TFullZipFileEntry& entry) const;
   std::unique_ptr<TFileStream> OpenOutput(const std::string& outputName);
   // `directoryName` names the entry if its decoded data turns out to overlap bytes already used.
-  void DoUnzip(TFullZipFileEntry& entry, const LocalHeader& local, TStream& output,
-               const std::string& directoryName);
+  void DoUnzip(TFullZipFileEntry& entry, const LocalHeader& local, TStream& output, const std::string& directoryName);
   void CopyStored(const TFullZipFileEntry& entry, uint64_t size, TStream& output);
   void CloseOutput(std::unique_ptr<TFileStream>& output);
   void SetAttributes(const std::string& outputName, const TFullZipFileEntry& entry);

@@ -1,10 +1,11 @@
 // The archive and its directory: settings, the end-record search, the central directory.
-#include <algorithm>
-#include <vector>
+#include "zip/unzipper.h"
 
 #include "zip/messages.h"
 #include "zip/stream_read.h"
-#include "zip/unzipper.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -149,8 +150,7 @@ TUnZipper::DirectoryExtent TUnZipper::ReadZipDirectory() {
     entry.OS = static_cast<uint8_t>(header.VersionMadeBy >> 8);
     // Unix hosts, macOS included, keep the file mode in the high half.
     const bool unixMode = entry.OS == zip_hosts::kUnix || entry.OS == zip_hosts::kOsx;
-    entry.Attributes = unixMode ? header.ExternalAttributes >> unix_mode::kHighHalfShift
-                                : header.ExternalAttributes;
+    entry.Attributes = unixMode ? header.ExternalAttributes >> unix_mode::kHighHalfShift : header.ExternalAttributes;
     entry.DateTime = ZipDateTimeToDateTime(header.ModDate, header.ModTime);
     ReadCentralExtraField(entry, header, name, ReadText(Archive(), header.ExtraFieldLength));
     if (header.FileCommentLength != 0) {
@@ -172,9 +172,8 @@ void TUnZipper::ReadCentralExtraField(TFullZipFileEntry& entry, const CentralFil
       if (info.LocalHeaderOffset != 0) entry.LocalHeaderOffset = CheckedOffset(info.LocalHeaderOffset);
     } else if (id == Zip64ExtraInfo::kHeaderId) {
       // A shorter block holds exactly the values that the header marks with all ones.
-      const Zip64ExtraInfo info =
-          Zip64ExtraInfo::ReadShort(block, header.UncompressedSize, header.CompressedSize,
-                                     header.LocalHeaderOffset, header.DiskNumberStart);
+      const Zip64ExtraInfo info = Zip64ExtraInfo::ReadShort(block, header.UncompressedSize, header.CompressedSize,
+                                                            header.LocalHeaderOffset, header.DiskNumberStart);
       entry.CompressedSize = info.CompressedSize;
       entry.Size = ClampedSize(info.UncompressedSize);
       entry.LocalHeaderOffset = CheckedOffset(info.LocalHeaderOffset);

@@ -1,14 +1,15 @@
 // Writing the entries: local headers, output names, folders and files, stored copies and decoding, times and
 // attributes.
-#include <algorithm>
-#include <vector>
+#include "zip/unzipper.h"
 
 #include "zip/crc32.h"
 #include "zip/file_system.h"
 #include "zip/messages.h"
 #include "zip/stream_read.h"
 #include "zip/unsafe_name.h"
-#include "zip/unzipper.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -185,18 +186,21 @@ void TUnZipper::SetAttributes(const std::string& outputName, const TFullZipFileE
     case zip_hosts::kFat:
     case zip_hosts::kHpfs:
     case zip_hosts::kNtfs:
-    case zip_hosts::kVfat: attributes = entry.Attributes; break;
+    case zip_hosts::kVfat:
+      attributes = entry.Attributes;
+      break;
     case zip_hosts::kUnix:
     case zip_hosts::kOsx:
       attributes = ZipUnixAttrsToFatAttrs(LastComponent(entry.GetArchiveFileName()), entry.Attributes);
       break;
-    default: break;
+    default:
+      break;
   }
   if (attributes != 0) ApplyFatAttributes(outputName, attributes);
 }
 
 std::unique_ptr<TDeCompressor> TUnZipper::CreateDecompressor(TFullZipFileEntry&, uint16_t method, TStream& input,
-                                                              TStream& output) {
+                                                             TStream& output) {
   const TDeCompressorClass create = FindDeCompressorClass(method);
   if (!create) throw EZipError(zip_messages::UnsupportedCompression(method));
   return create(input, output, chunkSize_);
@@ -206,13 +210,20 @@ uint32_t ZipUnixAttrsToFatAttrs(const std::string& name, uint32_t mode) {
   uint32_t attributes = fat_attributes::kArchive;
   if (!name.empty() && name[0] == '.' && name != "." && name != "..") attributes |= fat_attributes::kHidden;
   switch (mode & unix_mode::kTypeMask) {
-    case unix_mode::kDirectory: attributes |= fat_attributes::kDirectory; break;
-    case unix_mode::kSymlink: attributes |= fat_attributes::kReparsePoint; break;
+    case unix_mode::kDirectory:
+      attributes |= fat_attributes::kDirectory;
+      break;
+    case unix_mode::kSymlink:
+      attributes |= fat_attributes::kReparsePoint;
+      break;
     case unix_mode::kFifo:
     case unix_mode::kCharDevice:
     case unix_mode::kBlockDevice:
-    case unix_mode::kSocket: attributes |= fat_attributes::kSystem; break;
-    default: break;
+    case unix_mode::kSocket:
+      attributes |= fat_attributes::kSystem;
+      break;
+    default:
+      break;
   }
   if ((mode & unix_mode::kOwnerWrite) == 0) attributes |= fat_attributes::kReadOnly;
   return attributes;

@@ -1,9 +1,9 @@
 #include "zip/zip_entry.h"
 
-#include <algorithm>
-
 #include "zip/file_system.h"
 #include "zip/records.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -14,8 +14,7 @@ std::string Replaced(std::string name, char from, char to) {
 
 }  // namespace
 
-TZipFileEntry::TZipFileEntry(TZipFileEntries* collection)
-    : DateTime(CurrentLocalDateTime()), collection_(collection) {}
+TZipFileEntry::TZipFileEntry(TZipFileEntries* collection) : DateTime(CurrentLocalDateTime()), collection_(collection) {}
 
 std::string TZipFileEntry::GetArchiveFileName() const {
   return ArchiveFileName.empty() ? DiskFileName : ArchiveFileName;
@@ -52,18 +51,24 @@ bool TZipFileEntry::IsDirectory() const {
   const bool byName = !DiskFileName.empty() && DiskFileName.back() == '\\';
   if (Attributes == 0) return byName;
   switch (OS) {
-    case zip_hosts::kFat: return (Attributes & fat_attributes::kDirectory) != 0;
-    case zip_hosts::kUnix: return (Attributes & unix_mode::kTypeMask) == unix_mode::kDirectory;
-    default: return byName;
+    case zip_hosts::kFat:
+      return (Attributes & fat_attributes::kDirectory) != 0;
+    case zip_hosts::kUnix:
+      return (Attributes & unix_mode::kTypeMask) == unix_mode::kDirectory;
+    default:
+      return byName;
   }
 }
 
 bool TZipFileEntry::IsLink() const {
   if (Attributes == 0) return false;
   switch (OS) {
-    case zip_hosts::kFat: return (Attributes & fat_attributes::kReparsePoint) != 0;
-    case zip_hosts::kUnix: return (Attributes & unix_mode::kTypeMask) == unix_mode::kSymlink;
-    default: return false;
+    case zip_hosts::kFat:
+      return (Attributes & fat_attributes::kReparsePoint) != 0;
+    case zip_hosts::kUnix:
+      return (Attributes & unix_mode::kTypeMask) == unix_mode::kSymlink;
+    default:
+      return false;
   }
 }
 

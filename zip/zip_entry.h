@@ -1,13 +1,13 @@
 // The entry records of an archive's directory and the collections that own them.
 #pragma once
 
+#include "zip/dos_time.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "zip/dos_time.h"
 
 class TZipFileEntries;
 

@@ -1,6 +1,10 @@
 // Fuzz target: an arbitrary file as an archive, read and extracted into a scratch folder. Every refusal must
 // be one of the program's exceptions; anything else (a crash, a sanitizer report, another exception, a file
 // written outside the output folder) is a finding.
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
+#include "zip/extract_archive.h"
+
 #include <sys/resource.h>
 
 #include <csignal>
@@ -9,10 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
-
-#include "tests/support/files.h"
-#include "tests/support/scratch_folder.h"
-#include "zip/extract_archive.h"
 
 namespace fs = std::filesystem;
 

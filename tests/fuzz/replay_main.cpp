@@ -1,13 +1,13 @@
 // Runs the fuzz target once over every file of the folders (or files) given, for the ordinary test build.
 // Exits 77 (skipped) when none of them exists.
+#include "tests/support/files.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "tests/support/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 

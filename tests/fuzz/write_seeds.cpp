@@ -1,13 +1,13 @@
 // Writes the fuzz seeds, small archives that between them use every feature the reader parses:
 //   fuzz_write_seeds FOLDER
+#include "tests/support/files.h"
+#include "tests/support/zip_fixture.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "tests/support/zip_fixture.h"
-#include "tests/support/files.h"
 
 using fixture::Entry;
 
@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
   unicode.centralExtra = fixture::UnicodePathBlock(unicode.name, "caf\xC3\xA9.txt");
   unicode.localExtra = unicode.centralExtra;
   Entry zip64Full = fixture::Stored("zip64-full.txt", text);
-  zip64Full.centralExtra = fixture::ExtraBlock(0x0001, fixture::Le64(text.size()) + fixture::Le64(text.size()) +
-                                                           fixture::Le64(0) + fixture::Le32(0));
+  zip64Full.centralExtra = fixture::ExtraBlock(
+      0x0001, fixture::Le64(text.size()) + fixture::Le64(text.size()) + fixture::Le64(0) + fixture::Le32(0));
   zip64Full.localExtra = zip64Full.centralExtra;
   Entry utf8 = fixture::Deflated("\xE4\xB8\x96\xE7\x95\x8C.txt", text);
   utf8.flags = 0x0800;

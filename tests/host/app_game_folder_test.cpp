@@ -1,9 +1,9 @@
-#include <string>
+#include "app/game_folder.h"
+#include "app/registry_text.h"
 
 #include <gtest/gtest.h>
 
-#include "app/game_folder.h"
-#include "app/registry_text.h"
+#include <string>
 
 namespace {
 
@@ -28,7 +28,10 @@ TEST(GameFolder, RemovesEveryExactCaseExecutableName) {
       {"A\\nhl\\nhl2009.exe2009.exe", "A\\nhl2009.exe"},  // an occurrence formed by a removal stays
       {"H:\\Origin\\NHL 09", "H:\\Origin\\NHL 09"},
       {"", ""},
-      {"C:\\Hry \xC4\x8C" "e\xC5\xA1tina\\nhl2009.exe", "C:\\Hry \xC4\x8C" "e\xC5\xA1tina"},
+      {"C:\\Hry \xC4\x8C"
+       "e\xC5\xA1tina\\nhl2009.exe",
+       "C:\\Hry \xC4\x8C"
+       "e\xC5\xA1tina"},
   };
   for (const auto& c : cases) EXPECT_EQ(WithoutGameExecutable(c.value), c.folder) << c.value;
 }

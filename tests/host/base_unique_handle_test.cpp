@@ -19,7 +19,10 @@ protected:
 };
 
 TEST_F(UniqueHandleTest, ClosesOnceAtScopeEndAndNeverTheInvalidValue) {
-  { Counted empty; Counted held(7); }
+  {
+    Counted empty;
+    Counted held(7);
+  }
   EXPECT_EQ(closed, std::vector<int>{7});
 }
 

@@ -75,15 +75,15 @@ TEST(RtfPictures, PngBecomesWineBitmapOverWhite) {
   const std::vector<unsigned char> bitmap = BitmapAt(out, 0);
   const uint32_t stride = 8;  // two 3-byte pixels padded to four-byte rows
   ASSERT_EQ(bitmap.size(), 40u + 4u + stride * 2);
-  EXPECT_EQ(Le(bitmap, 0, 4), 40u);         // header size
-  EXPECT_EQ(Le(bitmap, 4, 4), 2u);          // width
-  EXPECT_EQ(Le(bitmap, 8, 4), 2u);          // height, positive: bottom-up
-  EXPECT_EQ(Le(bitmap, 12, 2), 1u);         // planes
-  EXPECT_EQ(Le(bitmap, 14, 2), 24u);        // bits per pixel
-  EXPECT_EQ(Le(bitmap, 16, 4), 0u);         // BI_RGB
-  EXPECT_EQ(Le(bitmap, 20, 4), stride * 2); // image size
-  EXPECT_EQ(Le(bitmap, 32, 4), 0u);         // no colour table
-  EXPECT_EQ(Le(bitmap, 40, 4), 0u);         // the four bytes that Wine skips
+  EXPECT_EQ(Le(bitmap, 0, 4), 40u);          // header size
+  EXPECT_EQ(Le(bitmap, 4, 4), 2u);           // width
+  EXPECT_EQ(Le(bitmap, 8, 4), 2u);           // height, positive: bottom-up
+  EXPECT_EQ(Le(bitmap, 12, 2), 1u);          // planes
+  EXPECT_EQ(Le(bitmap, 14, 2), 24u);         // bits per pixel
+  EXPECT_EQ(Le(bitmap, 16, 4), 0u);          // BI_RGB
+  EXPECT_EQ(Le(bitmap, 20, 4), stride * 2);  // image size
+  EXPECT_EQ(Le(bitmap, 32, 4), 0u);          // no colour table
+  EXPECT_EQ(Le(bitmap, 40, 4), 0u);          // the four bytes that Wine skips
   const std::vector<unsigned char> rows(bitmap.begin() + 44, bitmap.end());
   const std::vector<unsigned char> expected = {
       // bottom row first: red at half opacity over white, then opaque white
@@ -114,16 +114,17 @@ TEST(RtfPictures, OnlyEncodedPicturesChange) {
 
 // A JPEG picture is converted as a PNG one: the decoder tells the formats apart by their bytes.
 TEST(RtfPictures, EveryPictureInOrderWhereverItIs) {
-  const std::string rtf = "{\\rtf1{\\*\\shppict{\\pict\\pngblip " + PngHex(1) + "}}{\\nonshppict{\\pict\\wmetafile8 01}}"
-                          "x{\\pict\\picwgoal30\\jpegblip\n" + PngHex(0) + "}y}";
+  const std::string rtf = "{\\rtf1{\\*\\shppict{\\pict\\pngblip " + PngHex(1) +
+                          "}}{\\nonshppict{\\pict\\wmetafile8 01}}"
+                          "x{\\pict\\picwgoal30\\jpegblip\n" +
+                          PngHex(0) + "}y}";
 
   const std::string out = EncodedPicturesToBitmaps(rtf, FakeDecode);
 
   EXPECT_EQ(Le(BitmapAt(out, 0), 4, 4), 1u);
   EXPECT_EQ(Le(BitmapAt(out, 1), 4, 4), 2u);
   const std::vector<unsigned char> first = BitmapAt(out, 0);
-  EXPECT_EQ(std::vector<unsigned char>(first.begin() + 44, first.end()),
-            (std::vector<unsigned char>{0, 255, 0, 0}));
+  EXPECT_EQ(std::vector<unsigned char>(first.begin() + 44, first.end()), (std::vector<unsigned char>{0, 255, 0, 0}));
   EXPECT_NE(out.find("{\\nonshppict{\\pict\\wmetafile8 01}}x{\\pict\\picwgoal30\\dibitmap0\n"), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - 3), "}y}");
 }
@@ -139,7 +140,8 @@ TEST(RtfPictures, DamagedPicturesAreRefused) {
        "Damaged picture in the rich text: its data holds a character that is no hex digit"},
       {"odd digit count", "{\\pict\\pngblip 504e4700 5}",
        "Damaged picture in the rich text: its data has an odd number of hex digits"},
-      {"group without end", "{\\rtf1{\\pict\\pngblip 504e4700", "Damaged picture in the rich text: its group does not end"},
+      {"group without end", "{\\rtf1{\\pict\\pngblip 504e4700",
+       "Damaged picture in the rich text: its group does not end"},
       {"word after data", "{\\pict\\pngblip 504e4700\\picw5}",
        "Damaged picture in the rich text: its data is not the last part of its group"},
       {"group after data", "{\\pict\\pngblip 504e4700{\\*\\x}}",
@@ -155,13 +157,17 @@ TEST(RtfPictures, DecodedPicturesOutsideABitmapsRangeAreRefused) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"pixels short of the size", {2, 2, std::vector<unsigned char>(12)},
+      {"pixels short of the size",
+       {2, 2, std::vector<unsigned char>(12)},
        "Damaged picture in the rich text: its pixels do not match its size of 2 x 2"},
       {"no pixels at all", {0, 0, {}}, "Damaged picture in the rich text: its pixels do not match its size of 0 x 0"},
       // 2^31 x 2^31 would need 2^64 bytes of pixels, which a careless size check wraps round to none.
-      {"2^31 x 2^31: the pixel count wraps", {1u << 31, 1u << 31, {}},
+      {"2^31 x 2^31: the pixel count wraps",
+       {1u << 31, 1u << 31, {}},
        "Picture of 2147483648 x 2147483648 pixels too large for a bitmap"},
-      {"rows of more bytes than an image size holds", {40000, 20000, {}}, "Picture of 40000 x 20000 pixels too large for a bitmap"},
+      {"rows of more bytes than an image size holds",
+       {40000, 20000, {}},
+       "Picture of 40000 x 20000 pixels too large for a bitmap"},
   };
   for (const Case& c : cases) {
     const auto decode = [&](const std::vector<unsigned char>&) { return c.picture; };

@@ -1,10 +1,10 @@
-#include <map>
-#include <string>
+#include "install/messages.h"
+#include "install/package_catalogue.h"
 
 #include <gtest/gtest.h>
 
-#include "install/messages.h"
-#include "install/package_catalogue.h"
+#include <map>
+#include <string>
 
 namespace {
 
@@ -15,11 +15,14 @@ TEST(PackageResourceName, DropsExtensionAndUpperCasesAsciiOnly) {
   } cases[] = {
       {"Dadi21_22.zip", "DADI21_22"},
       {"a.zip", "A"},
-      {"abcd", ""},        // four characters or fewer name the empty resource
+      {"abcd", ""},  // four characters or fewer name the empty resource
       {".zip", ""},
       {"", ""},
       {"packzip", "PAC"},  // the last four characters go, whatever they are
-      {"\xC3\xA1" "b.zip", "\xC3\xA1" "B"},  // bytes outside a to z stay as they are
+      {"\xC3\xA1"
+       "b.zip",
+       "\xC3\xA1"
+       "B"},  // bytes outside a to z stay as they are
   };
   for (const auto& c : cases) EXPECT_EQ(PackageResourceName(c.item), c.name) << c.item;
 }

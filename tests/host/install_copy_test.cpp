@@ -1,15 +1,15 @@
-#include <algorithm>
-#include <cstring>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "base/errors.h"
 #include "install/chunked_copy.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
 #include "zip/file_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST(CopyInChunks, ReadsFullChunksThenTheRest) {
       {17959430, 137, 2566},  // the shipped package
       {kCopyChunkSize, 1, 0},
       {kCopyChunkSize + 1, 1, 1},
-      {100, 0, 100},          // a small resource is read in one piece of its own size
+      {100, 0, 100},  // a small resource is read in one piece of its own size
       {0, 0, 0},
   };
   for (const auto& c : cases) {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "install/current_directory.h"
 #include "install/io_error.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -11,24 +11,24 @@ TEST(IoError, SystemCodeMapsToItsText) {
     int mapped;
     const char* text;
   } cases[] = {
-      {2, 3, "Invalid filename"},          // file not found reads as a bad name
+      {2, 3, "Invalid filename"},  // file not found reads as a bad name
       {3, 3, "Invalid filename"},
-      {206, 3, "Invalid filename"},        // name too long
+      {206, 3, "Invalid filename"},  // name too long
       {4, 4, "Too many open files"},
       {5, 5, "Access denied"},
-      {32, 5, "Access denied"},            // sharing violation
-      {145, 5, "Access denied"},           // directory not empty
-      {183, 5, "Access denied"},           // already exists
+      {32, 5, "Access denied"},   // sharing violation
+      {145, 5, "Access denied"},  // directory not empty
+      {183, 5, "Access denied"},  // already exists
       {6, 6, "Invalid file handle"},
       {15, 15, "Invalid drive specified"},
       {112, 101, "Disk Full"},
       {19, 150, "Unknown Run-Time error : 150"},  // write protected: the band 19-31 moves up by 131
       {21, 152, "Unknown Run-Time error : 152"},
       {31, 162, "Unknown Run-Time error : 162"},
-      {18, 18, "Unknown Run-Time error : 018"},   // zero-padded to three digits
+      {18, 18, "Unknown Run-Time error : 018"},  // zero-padded to three digits
       {123, 123, "Unknown Run-Time error : 123"},
       {1234, 1234, "Unknown Run-Time error : 1234"},
-      {1, 1, "Out of memory"},                    // run-time fault codes keep their own names
+      {1, 1, "Out of memory"},  // run-time fault codes keep their own names
       {204, 204, "Invalid pointer operation"},
       {216, 216, "Access violation"},
       {209, 209, "Unknown Run-Time error : 209"},  // the gaps in the fault band
@@ -51,9 +51,7 @@ TEST(IoError, EveryFaultCodeHasAName) {
   }
 }
 
-TEST(IoError, ExceptionCarriesTheMappedCodesText) {
-  EXPECT_STREQ(EInOutError(5).what(), "Access denied");
-}
+TEST(IoError, ExceptionCarriesTheMappedCodesText) { EXPECT_STREQ(EInOutError(5).what(), "Access denied"); }
 
 TEST(WithoutTrailingBackslashes, KeepsADriveRootWhole) {
   const struct {

@@ -1,4 +1,10 @@
 // CRC-32 and the Deflate adaptor, over in-memory streams.
+#include "tests/support/zip_fixture.h"
+#include "tests/support/zip_test_support.h"
+#include "zip/crc32.h"
+#include "zip/decompressor.h"
+#include "zip/unzipper.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -6,12 +12,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "tests/support/zip_fixture.h"
-#include "tests/support/zip_test_support.h"
-#include "zip/crc32.h"
-#include "zip/decompressor.h"
-#include "zip/unzipper.h"
 
 namespace {
 
@@ -56,8 +56,7 @@ TEST(ZipCrc, TableDefinitionAndZlibAgree) {
   for (const std::string& data : {std::string("a"), Pattern(1), Pattern(4096), Pattern(100003)}) {
     EXPECT_EQ(DataCrc32(0, data.data(), data.size()), StringCrc32(data));
     const size_t half = data.size() / 2;
-    EXPECT_EQ(DataCrc32(DataCrc32(0, data.data(), half), data.data() + half, data.size() - half),
-              StringCrc32(data));
+    EXPECT_EQ(DataCrc32(DataCrc32(0, data.data(), half), data.data() + half, data.size() - half), StringCrc32(data));
   }
 }
 

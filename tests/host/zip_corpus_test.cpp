@@ -1,5 +1,12 @@
 // Real archives written by other tools (../shared/corpus): each must do what its row of expected.tsv says.
 // The folder lives outside the repository; the test is skipped where it does not exist.
+#include "base/errors.h"
+#include "tests/support/corpus.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
+#include "zip/extract_archive.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,13 +16,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "base/errors.h"
-#include "tests/support/corpus.h"
-#include "tests/support/expect_error.h"
-#include "tests/support/files.h"
-#include "tests/support/scratch_folder.h"
-#include "zip/extract_archive.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The directory read: end records, Zip64 records, central headers, names, extra fields, DOS times, entry rules.
+#include "tests/support/zip_fixture.h"
+#include "tests/support/zip_test_support.h"
+#include "zip/dos_time.h"
+#include "zip/unzipper.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "tests/support/zip_fixture.h"
-#include "tests/support/zip_test_support.h"
-#include "zip/dos_time.h"
-#include "zip/unzipper.h"
 
 namespace {
 
@@ -113,8 +113,7 @@ TEST(ZipDirectory, Zip64EndRecordsAndCounts) {
        "Position/offset 9223372036854775808 is larger than maximum supported 9223372036854775807."},
       {"Zip64 counts differ", zip64Split, "A central directory split over multiple disks is unsupported."},
       {"classic counts differ", classicSplit, "A central directory split over multiple disks is unsupported."},
-      {"more entries than supported", tooMany,
-       "Encountered 2147483648 file entries; maximum supported is 2147483647."},
+      {"more entries than supported", tooMany, "Encountered 2147483648 file entries; maximum supported is 2147483647."},
       // The claimed count is never reserved: the headers simply run out.
       {"huge count, two headers", hugeCountFewHeaders, "%corrupt%"},
   };

@@ -1,4 +1,8 @@
 // Extraction: local headers over the directory, names, folders, stored and deflated data, checks and refusals.
+#include "tests/support/zip_fixture.h"
+#include "tests/support/zip_test_support.h"
+#include "zip/unzipper.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,10 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "tests/support/zip_fixture.h"
-#include "tests/support/zip_test_support.h"
-#include "zip/unzipper.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ std::string Text(size_t size) {
   text.resize(size);
   return text;
 }
-
 
 TEST(ZipExtract, WritesStoredDeflatedAndFolderEntries) {
   const std::string big = Text(40000);
@@ -266,10 +265,9 @@ TEST(ZipExtract, UnixModeToFatAttributes) {
     uint32_t attributes;
   };
   const std::vector<Case> cases = {
-      {"file", 0x81A4, 0x20},        {"file", 0x8124, 0x21},        {".profile", 0x81A4, 0x22},
-      {".", 0x41ED, 0x30},           {"..", 0x41ED, 0x30},           {"dir", 0x41ED, 0x30},
-      {"link", 0xA1FF, 0x420},       {"fifo", 0x11A4, 0x24},        {"chr", 0x21A4, 0x24},
-      {"blk", 0x61A4, 0x24},         {"sock", 0xC1A4, 0x24},        {"typeless", 0x0124, 0x21},
+      {"file", 0x81A4, 0x20}, {"file", 0x8124, 0x21}, {".profile", 0x81A4, 0x22}, {".", 0x41ED, 0x30},
+      {"..", 0x41ED, 0x30},   {"dir", 0x41ED, 0x30},  {"link", 0xA1FF, 0x420},    {"fifo", 0x11A4, 0x24},
+      {"chr", 0x21A4, 0x24},  {"blk", 0x61A4, 0x24},  {"sock", 0xC1A4, 0x24},     {"typeless", 0x0124, 0x21},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -313,11 +311,12 @@ TEST(ZipExtract, SetsModificationTimeAndReadOnlyState) {
   dosReadOnly.externalAttributes = 0x21;
   Entry folder = Stored("timed/", "");
   ScratchFolder dir;
-  ASSERT_EQ(Extract(dir, Build({unixEntry("writable.txt", 0x81A4), unixEntry("readonly.txt", 0x8124), dosReadOnly,
-                                 folder}).bytes),
-            "");
+  ASSERT_EQ(
+      Extract(dir,
+              Build({unixEntry("writable.txt", 0x81A4), unixEntry("readonly.txt", 0x8124), dosReadOnly, folder}).bytes),
+      "");
   const auto mode = [&dir](const std::string& name) {
-    struct stat info{};
+    struct stat info {};
     stat((dir.Path() / "out" / name).c_str(), &info);
     return info;
   };
@@ -335,8 +334,8 @@ TEST(ZipExtract, SetsModificationTimeAndReadOnlyState) {
 class TMeddlingUnZipper : public TUnZipper {
 public:
   void UnZipOneFile(TFullZipFileEntry& entry) override {
-    for (const auto& change : {+[](TUnZipper& z) { z.SetFileName("other.zip"); },
-                               +[](TUnZipper& z) { z.SetOutputPath("other"); }}) {
+    for (const auto& change :
+         {+[](TUnZipper& z) { z.SetFileName("other.zip"); }, +[](TUnZipper& z) { z.SetOutputPath("other"); }}) {
       messages.push_back(ErrorOf<EZipError>([&] { change(*this); }));
     }
     TUnZipper::UnZipOneFile(entry);

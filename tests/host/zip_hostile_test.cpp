@@ -1,13 +1,13 @@
 // Archives made to hurt an extractor: seeks beyond the file system, device names, entries sharing bytes; and the
 // honest oddities that must still extract.
+#include "tests/support/zip_fixture.h"
+#include "tests/support/zip_test_support.h"
+#include "zip/unzipper.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "tests/support/zip_fixture.h"
-#include "tests/support/zip_test_support.h"
-#include "zip/unzipper.h"
 
 namespace {
 
@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 using namespace fixture;
 
 constexpr uint64_t kBeyondFileSystems = uint64_t{1} << 50;
-
 
 std::string Overlapping(const std::string& name) {
   return "Cannot unzip item \"" + name + "\" : its data overlaps another entry or the central directory.";
@@ -60,8 +59,25 @@ TEST(ZipHostile, SeekBeyondTheFileSystemIsAReadError) {
 
 TEST(ZipHostile, DeviceNamesAreUnsafeInEveryComponent) {
   const std::vector<std::string> devices = {
-      "NUL", "nul.txt", "Con", "aux.tar.gz", "PRN", "COM1", "com9.log", "LPT1", "lpt9", "CONIN$", "conout$.txt",
-      "NUL.", "nul . ", "PRN  .txt", "CON:", "COM\xC2\xB9", "lpt\xC2\xB3.txt", "dir/NUL/file.txt", "aux/x.txt",
+      "NUL",
+      "nul.txt",
+      "Con",
+      "aux.tar.gz",
+      "PRN",
+      "COM1",
+      "com9.log",
+      "LPT1",
+      "lpt9",
+      "CONIN$",
+      "conout$.txt",
+      "NUL.",
+      "nul . ",
+      "PRN  .txt",
+      "CON:",
+      "COM\xC2\xB9",
+      "lpt\xC2\xB3.txt",
+      "dir/NUL/file.txt",
+      "aux/x.txt",
   };
   for (const std::string& name : devices) {
     SCOPED_TRACE(name);
@@ -125,8 +141,7 @@ TEST(ZipHostile, EntriesSharingBytesAreRefused) {
   const Entry inner = Deflated("inner.txt", kernel);
   const std::string innerHeader = Build({inner}).bytes.substr(0, 30 + inner.name.size());
   Entry quoting = Deflated("quoting.txt", innerHeader + kernel);
-  quoting.payload = std::string("\x00", 1) + Le16(uint16_t(innerHeader.size())) +
-                    Le16(uint16_t(~innerHeader.size()));
+  quoting.payload = std::string("\x00", 1) + Le16(uint16_t(innerHeader.size())) + Le16(uint16_t(~innerHeader.size()));
   Archive quotingFirst = Build({quoting, inner});
   Archive quotingLast = quotingFirst;
   ReorderDirectory(quotingLast, {1, 0});

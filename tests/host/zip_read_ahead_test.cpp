@@ -1,5 +1,11 @@
 // The archive's read-ahead against the file it reads: whatever the order of moves and reads, every read gives
 // exactly the file's bytes at that position, short only at the file's end.
+#include "tests/support/expect_error.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
+#include "zip/file_stream.h"
+#include "zip/stream_read.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,12 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "tests/support/expect_error.h"
-#include "tests/support/files.h"
-#include "tests/support/scratch_folder.h"
-#include "zip/file_stream.h"
-#include "zip/stream_read.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ struct ReadAheadCase {
 constexpr int64_t kFileSize = 3 * kBlock + 12345;
 
 const ReadAheadCase kCases[] = {
-    {"sequential pieces across several blocks", {{0, 65536}, {-1, 65536}, {-1, 65536}, {-1, 65536},
-                                                 {-1, 65536}, {-1, 65536}, {-1, 300000}, {-1, 400000}}},
+    {"sequential pieces across several blocks",
+     {{0, 65536}, {-1, 65536}, {-1, 65536}, {-1, 65536}, {-1, 65536}, {-1, 65536}, {-1, 300000}, {-1, 400000}}},
     {"a read straddling a block's end", {{kBlock - 10, 20}, {-1, 30}}},
     {"back into the kept end of the previous block, as after a decoder's overshoot",
      {{0, static_cast<size_t>(kBlock + 1000)}, {kBlock - kKept + 1, 100}, {-1, 200000}}},
@@ -81,8 +81,8 @@ TEST_P(ZipReadAhead, GivesTheFilesBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Moves, ZipReadAhead, ::testing::ValuesIn(kCases), [](const auto& info) {
   std::string name = info.param.name;
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                  '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 });
 

@@ -2,9 +2,9 @@
 // kinds, files and registry keys among them, are in base/handles.h).
 #pragma once
 
-#include <windows.h>
-
 #include "base/unique_handle.h"
+
+#include <windows.h>
 
 // A process or thread, from CreateProcessW or OpenProcess; null is its "nothing".
 using KernelHandle = UniqueHandle<HandleTraits<HANDLE, 0, CloseHandle>>;

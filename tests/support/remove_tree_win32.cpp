@@ -1,9 +1,9 @@
+#include "tests/support/handles.h"
+#include "tests/support/scratch_folder.h"
+
 #include <windows.h>
 
 #include <string>
-
-#include "tests/support/handles.h"
-#include "tests/support/scratch_folder.h"
 
 namespace {
 

@@ -38,11 +38,16 @@ std::string UnicodePathBlock(const std::string& storedName, const std::string& u
 
 size_t OffsetOf(const Archive& archive, Field field, size_t entry) {
   switch (field.record) {
-    case Record::kLocal: return archive.local.at(entry) + field.offset;
-    case Record::kCentral: return archive.central.at(entry) + field.offset;
-    case Record::kZip64End: return archive.zip64Record + field.offset;
-    case Record::kLocator: return archive.locator + field.offset;
-    case Record::kEnd: return archive.endRecord + field.offset;
+    case Record::kLocal:
+      return archive.local.at(entry) + field.offset;
+    case Record::kCentral:
+      return archive.central.at(entry) + field.offset;
+    case Record::kZip64End:
+      return archive.zip64Record + field.offset;
+    case Record::kLocator:
+      return archive.locator + field.offset;
+    case Record::kEnd:
+      return archive.endRecord + field.offset;
   }
   throw std::logic_error("unknown record");
 }
@@ -81,20 +86,18 @@ Archive Build(const std::vector<Entry>& entries, const Options& options) {
     const std::string localName = e.localName ? *e.localName : e.name;
 
     zip.local.push_back(zip.bytes.size());
-    zip.bytes += Le32(0x04034B50) + Le16(20) + Le16(localFlags) + Le16(e.method) + Le16(e.dosTime) +
-                 Le16(e.dosDate) + Le32(e.dataDescriptor ? 0 : crc) +
-                 Le32(e.dataDescriptor ? 0 : uint32_t(encoded.size())) +
+    zip.bytes += Le32(0x04034B50) + Le16(20) + Le16(localFlags) + Le16(e.method) + Le16(e.dosTime) + Le16(e.dosDate) +
+                 Le32(e.dataDescriptor ? 0 : crc) + Le32(e.dataDescriptor ? 0 : uint32_t(encoded.size())) +
                  Le32(e.dataDescriptor ? 0 : uint32_t(e.data.size())) + Le16(uint16_t(localName.size())) +
                  Le16(uint16_t(e.localExtra.size())) + localName + e.localExtra + encoded;
     if (e.dataDescriptor) {
       zip.bytes += Le32(0x08074B50) + Le32(crc) + Le32(uint32_t(encoded.size())) + Le32(uint32_t(e.data.size()));
     }
 
-    directory += Le32(0x02014B50) + Le16(e.versionMadeBy) + Le16(20) + Le16(flags) + Le16(e.method) +
-                 Le16(e.dosTime) + Le16(e.dosDate) + Le32(crc) + Le32(uint32_t(encoded.size())) +
-                 Le32(uint32_t(e.data.size())) + Le16(uint16_t(e.name.size())) +
-                 Le16(uint16_t(e.centralExtra.size())) + Le16(0) + Le16(0) + Le16(0) + Le32(e.externalAttributes) +
-                 Le32(uint32_t(zip.local.back())) + e.name + e.centralExtra;
+    directory += Le32(0x02014B50) + Le16(e.versionMadeBy) + Le16(20) + Le16(flags) + Le16(e.method) + Le16(e.dosTime) +
+                 Le16(e.dosDate) + Le32(crc) + Le32(uint32_t(encoded.size())) + Le32(uint32_t(e.data.size())) +
+                 Le16(uint16_t(e.name.size())) + Le16(uint16_t(e.centralExtra.size())) + Le16(0) + Le16(0) + Le16(0) +
+                 Le32(e.externalAttributes) + Le32(uint32_t(zip.local.back())) + e.name + e.centralExtra;
   }
   const size_t directoryOffset = zip.bytes.size();
   for (size_t i = 0, at = directoryOffset; i < entries.size(); ++i) {
@@ -113,8 +116,8 @@ Archive Build(const std::vector<Entry>& entries, const Options& options) {
   zip.endRecord = zip.bytes.size();
   zip.bytes += Le32(0x06054B50) + Le16(0) + Le16(0) + Le16(options.zip64 ? 0xFFFF : count) +
                Le16(options.zip64 ? 0xFFFF : count) + Le32(uint32_t(directory.size())) +
-               Le32(options.zip64 ? 0xFFFFFFFF : uint32_t(directoryOffset)) +
-               Le16(uint16_t(options.comment.size())) + options.comment + options.trailing;
+               Le32(options.zip64 ? 0xFFFFFFFF : uint32_t(directoryOffset)) + Le16(uint16_t(options.comment.size())) +
+               options.comment + options.trailing;
   return zip;
 }
 

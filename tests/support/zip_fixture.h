@@ -46,17 +46,17 @@ struct Entry {
   std::string data;  // the content; compressed by the writer for method 8
   uint16_t method = kDeflated;
   uint16_t flags = 0;
-  std::optional<uint16_t> localFlags;     // when the local header's flags differ
-  std::optional<std::string> localName;   // when the local header's name differs
-  uint16_t versionMadeBy = 20;            // host system in the high byte
+  std::optional<uint16_t> localFlags;    // when the local header's flags differ
+  std::optional<std::string> localName;  // when the local header's name differs
+  uint16_t versionMadeBy = 20;           // host system in the high byte
   uint32_t externalAttributes = 0;
-  uint16_t dosTime = 0x5A3C;              // 11:17:56
-  uint16_t dosDate = 0x5A8F;              // 2025-04-15
+  uint16_t dosTime = 0x5A3C;  // 11:17:56
+  uint16_t dosDate = 0x5A8F;  // 2025-04-15
   std::string centralExtra;
   std::string localExtra;
-  bool dataDescriptor = false;            // flag bit 3, local CRC and sizes 0, descriptor after the data
-  std::optional<std::string> payload;     // written as the entry's data instead of the encoded content
-  std::optional<uint32_t> crc;            // instead of the content's CRC-32, in both headers
+  bool dataDescriptor = false;         // flag bit 3, local CRC and sizes 0, descriptor after the data
+  std::optional<std::string> payload;  // written as the entry's data instead of the encoded content
+  std::optional<uint32_t> crc;         // instead of the content's CRC-32, in both headers
 };
 
 struct Options {

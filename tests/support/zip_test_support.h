@@ -1,14 +1,14 @@
 // A one-call extraction into a scratch folder for the ZIP reader's tests, and a look at what it wrote.
 #pragma once
 
-#include <filesystem>
-#include <string>
-
 #include "base/errors.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
 #include "zip/unzipper.h"
+
+#include <filesystem>
+#include <string>
 
 // Writes the archive into the folder, extracts it into folder/out and returns the error message ("" when the
 // run succeeded).

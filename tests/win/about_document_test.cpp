@@ -7,12 +7,11 @@
 //   convert -size 60x30 xc:'#0000c0' -define png:color-type=2 blue.png
 #include "app/about_form.h"
 #include "app/application.h"
+#include "base/handles.h"
 #include "gui/com_init.h"
 #include "gui/gdi.h"
-#include "base/handles.h"
 
 #include <gtest/gtest.h>
-
 #include <richedit.h>
 #include <richole.h>
 
@@ -79,8 +78,8 @@ TEST(AboutDocument, ThePublishersDocumentWithItsPictures) {
     POINTL at{};
     SendMessageW(view, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), object.cp);
     const COLORREF middle = GetPixel(dc.get(), at.x + picture.pixels.cx / 2, at.y + picture.pixels.cy / 2);
-    EXPECT_TRUE(Near(middle, picture.colour)) << "drawn as 0x" << std::hex << middle << " at " << std::dec << at.x
-                                              << ", " << at.y;
+    EXPECT_TRUE(Near(middle, picture.colour))
+        << "drawn as 0x" << std::hex << middle << " at " << std::dec << at.x << ", " << at.y;
   }
 }
 

@@ -7,7 +7,6 @@
 #include "gui/com_init.h"
 
 #include <gtest/gtest.h>
-
 #include <richedit.h>
 #include <richole.h>
 
@@ -30,8 +29,8 @@ protected:
 
   static std::wstring Text() {
     GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
-    std::wstring text(static_cast<size_t>(SendMessageW(view, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0)) + 1,
-                      L'\0');
+    std::wstring text(
+        static_cast<size_t>(SendMessageW(view, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0)) + 1, L'\0');
     GETTEXTEX get{static_cast<DWORD>(text.size() * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr, nullptr};
     text.resize(static_cast<size_t>(
         SendMessageW(view, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()))));

@@ -1,12 +1,10 @@
 // The about window as a player meets it, driven from a second process: hidden at start-up, its view made at the
 // first showing, opened modally by the gradient button, closed by its button and by the title bar, reopened with
 // what was typed; and without the rich edit library, the program going on without it.
+#include "app/control_ids.h"
 #include "app_driver.h"
 
-#include "app/control_ids.h"
-
 #include <gtest/gtest.h>
-
 #include <richedit.h>
 
 #include <functional>
@@ -28,7 +26,6 @@ std::wstring ViewText(HWND view) {
                       &length);
   return std::wstring(text.data(), length);
 }
-
 
 class AboutWindowTest : public ::testing::Test {
 protected:
@@ -169,16 +166,15 @@ TEST_P(AboutClosingTest, HidesItAndTheNextClickShowsItAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, AboutClosingTest,
-    ::testing::Values(
-        CloseCase{"CloseButton", [](HWND about) { PostMessageW(GetDlgItem(about, kCloseButton), BM_CLICK, 0, 0); }},
-        CloseCase{"TitleBarClose", [](HWND about) { PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
+    ::testing::Values(CloseCase{"CloseButton",
+                                [](HWND about) { PostMessageW(GetDlgItem(about, kCloseButton), BM_CLICK, 0, 0); }},
+                      CloseCase{"TitleBarClose", [](HWND about) { PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AboutWindowTest, TypedTextStaysForTheNextShowing) {
   Open();
   PostMessageW(View(), EM_SETSEL, 0, 0);
-  for (const wchar_t c : std::wstring(L"Typed "))
-    PostMessageW(View(), WM_CHAR, c, 1);
+  for (const wchar_t c : std::wstring(L"Typed ")) PostMessageW(View(), WM_CHAR, c, 1);
   Settle();
   ASSERT_EQ(ViewText(View()).rfind(L"Typed AVAILABLE LEAGUES:", 0), 0u);
   PostMessageW(GetDlgItem(about, kCloseButton), BM_CLICK, 0, 0);

@@ -11,8 +11,7 @@ AppProcess::AppProcess(const std::wstring& exe, const std::wstring& arguments) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &info))
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
     throw std::runtime_error("cannot start the program under test");
   process_ = ChildProcess(info);
 }
@@ -68,8 +67,8 @@ bool AppProcess::ShowsWindow(const wchar_t* className, DWORD milliseconds) const
 std::wstring TextOf(HWND window) {
   std::vector<wchar_t> text(4096);
   DWORD_PTR length = 0;
-  SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                      2000, &length);
+  SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000,
+                      &length);
   return std::wstring(text.data(), length);
 }
 
@@ -160,9 +159,7 @@ COLORREF AwaitScreenColour(POINT screen, COLORREF awaited) {
   return colour;
 }
 
-void Settle(DWORD milliseconds) {
-  Sleep(milliseconds);
-}
+void Settle(DWORD milliseconds) { Sleep(milliseconds); }
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
   const ULONGLONG deadline = GetTickCount64() + milliseconds;

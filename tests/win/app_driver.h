@@ -2,13 +2,13 @@
 // ends it if a test left it running.
 #pragma once
 
+#include "tests/support/handles.h"
+
 #include <windows.h>
 
 #include <functional>
 #include <initializer_list>
 #include <string>
-
-#include "tests/support/handles.h"
 
 class AppProcess {
 public:

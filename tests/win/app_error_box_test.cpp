@@ -1,9 +1,8 @@
 // The application's error box and the exit codes around it, seen on a test build of the program that fails on
 // purpose (app_probe): failures in handlers, of a known kind or not, in the creation handler, in start-up, and
 // while a box is open.
-#include "app_driver.h"
-
 #include "app/control_ids.h"
+#include "app_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +19,7 @@ constexpr int kTextId = error_box_ids::kText;
 
 class ProbeTest : public ::testing::Test {
 protected:
-  void Start(const std::wstring& mode = L"") {
-    app = std::make_unique<AppProcess>(DORAR_PROBE, mode);
-  }
+  void Start(const std::wstring& mode = L"") { app = std::make_unique<AppProcess>(DORAR_PROBE, mode); }
 
   HWND MainWindow() const { return app->WaitForWindow(L"TForm1"); }
 
@@ -165,16 +162,30 @@ void InFolderEdit(HWND window, std::initializer_list<WORD> keys) {
   PressKeys(window, keys);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, OkKeysTest,
-    ::testing::Values(OkKeysCase{"EnterInFolderEdit", [](HWND w) { InFolderEdit(w, {VK_RETURN}); }, true},
-                      OkKeysCase{"EnterOnOk", [](HWND w) { PressKeys(w, {VK_RETURN}); }, true},
-                      OkKeysCase{"AltO", [](HWND w) { PressKeys(w, {VK_MENU, 'O'}); }, true},
-                      OkKeysCase{"ShiftEnterInFolderEdit", [](HWND w) { InFolderEdit(w, {VK_SHIFT, VK_RETURN}); },
-                                 false},
-                      OkKeysCase{"CtrlEnterInFolderEdit", [](HWND w) { InFolderEdit(w, {VK_CONTROL, VK_RETURN}); },
-                                 false},
-                      OkKeysCase{"CtrlEnterOnOk", [](HWND w) { PressKeys(w, {VK_CONTROL, VK_RETURN}); }, false}),
-    [](const ::testing::TestParamInfo<OkKeysCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, OkKeysTest,
+                         ::testing::Values(OkKeysCase{"EnterInFolderEdit", [](HWND w) { InFolderEdit(w, {VK_RETURN}); },
+                                                      true},
+                                           OkKeysCase{"EnterOnOk", [](HWND w) { PressKeys(w, {VK_RETURN}); }, true},
+                                           OkKeysCase{"AltO",
+                                                      [](HWND w) {
+                                                        PressKeys(w, {VK_MENU, 'O'});
+                                                      },
+                                                      true},
+                                           OkKeysCase{"ShiftEnterInFolderEdit",
+                                                      [](HWND w) {
+                                                        InFolderEdit(w, {VK_SHIFT, VK_RETURN});
+                                                      },
+                                                      false},
+                                           OkKeysCase{"CtrlEnterInFolderEdit",
+                                                      [](HWND w) {
+                                                        InFolderEdit(w, {VK_CONTROL, VK_RETURN});
+                                                      },
+                                                      false},
+                                           OkKeysCase{"CtrlEnterOnOk",
+                                                      [](HWND w) {
+                                                        PressKeys(w, {VK_CONTROL, VK_RETURN});
+                                                      },
+                                                      false}),
+                         [](const ::testing::TestParamInfo<OkKeysCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,16 +1,16 @@
-#include <windows.h>
-#include <winternl.h>
-
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "app/game_folder_lookup.h"
 #include "app/registry_reader.h"
 #include "base/handles.h"
 #include "base/utf16.h"
 #include "install_test_support.h"
 #include "tests/support/expect_error.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <winternl.h>
+
+#include <string>
 
 namespace {
 
@@ -56,7 +56,9 @@ TEST_F(GameFolderLookup, RegisteredValueBecomesTheFolderText) {
       {L"REG_SZ", L"C:\\nhl2009.exe", "C:"},
       {L"REG_SZ", L"\"C:\\Games\\NHL 09\\nhl2009.exe\"", "\"C:\\Games\\NHL 09\""},
       {L"REG_EXPAND_SZ", L"%ProgramFiles%\\NHL 09\\nhl2009.exe", "%ProgramFiles%\\NHL 09"},
-      {L"REG_SZ", L"C:\\Hry \u010Ce\u0161tina \u017E\\nhl2009.exe", "C:\\Hry \xC4\x8C" "e\xC5\xA1tina \xC5\xBE"},
+      {L"REG_SZ", L"C:\\Hry \u010Ce\u0161tina \u017E\\nhl2009.exe",
+       "C:\\Hry \xC4\x8C"
+       "e\xC5\xA1tina \xC5\xBE"},
       {L"REG_SZ", L"", ""},
       {L"REG_BINARY", L"", ""},  // no data is the empty text, whatever the type
   };
@@ -86,8 +88,7 @@ TEST_F(GameFolderLookup, ValueOfAnotherTypeIsARegistryError) {
   } cases[] = {{L"REG_DWORD", L"42"}, {L"REG_MULTI_SZ", L"D:\\Games\\NHL 09\\nhl2009.exe"}, {L"REG_BINARY", L"00"}};
   for (const auto& c : cases) {
     SetDefault(c.type, c.value);
-    EXPECT_EQ(ErrorOf<ERegistryException>([&] { LookUpGameFolder(kDesignText); }),
-              "Invalid registry data type: \"\"")
+    EXPECT_EQ(ErrorOf<ERegistryException>([&] { LookUpGameFolder(kDesignText); }), "Invalid registry data type: \"\"")
         << Utf16ToUtf8(c.type);
   }
 }

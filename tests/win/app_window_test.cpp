@@ -1,7 +1,6 @@
 // The main window of the product as a player meets it: its components as built and the keyboard rules.
-#include "app_driver.h"
-
 #include "app/control_ids.h"
+#include "app_driver.h"
 #include "base/handles.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +47,6 @@ TEST_F(MainWindowTest, FrameIsFixedCentredAndCaptioned) {
   GetWindowRect(window, &outer);
   EXPECT_NEAR(outer.left + outer.right, GetSystemMetrics(SM_CXSCREEN), 1);
   EXPECT_NEAR(outer.top + outer.bottom, GetSystemMetrics(SM_CYSCREEN), 1);
-
 }
 
 struct ComponentCase {
@@ -188,10 +186,8 @@ protected:
   }
   ~DenseScreenTest() override {
     if (hadValue_)
-      RegSetValueExW(desktop_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_),
-                     sizeof previous_);
-    else
-      RegDeleteValueW(desktop_.get(), kValue);
+      RegSetValueExW(desktop_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_), sizeof previous_);
+    else RegDeleteValueW(desktop_.get(), kValue);
   }
 
   static constexpr const wchar_t* kValue = L"LogPixels";
@@ -212,10 +208,10 @@ TEST_F(DenseScreenTest, LayoutIsScaledBy120Over96) {
     int id;
     RECT bounds;
   } cases[] = {
-      {kImage1, {20, 20, 145, 145}},      // 16, 16, 100 x 100
-      {kBitBtn2, {556, 230, 650, 268}},   // 445, 184, 75 x 30
-      {kCestaEdit, {110, 170, 650, 199}}, // 88, 136, 432 x 23
-      {kBCButton1, {160, 20, 689, 145}},  // 128, 16, 423 x 100
+      {kImage1, {20, 20, 145, 145}},       // 16, 16, 100 x 100
+      {kBitBtn2, {556, 230, 650, 268}},    // 445, 184, 75 x 30
+      {kCestaEdit, {110, 170, 650, 199}},  // 88, 136, 432 x 23
+      {kBCButton1, {160, 20, 689, 145}},   // 128, 16, 423 x 100
   };
   for (const auto& c : cases) {
     const RECT bounds = BoundsOf(GetDlgItem(window, c.id));
@@ -239,9 +235,15 @@ TEST_P(ClosingTest, EndsTheProgramWithExitCode0) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ClosingTest,
-    ::testing::Values(CloseCase{"AltC", [](HWND w) { PressKeys(w, {VK_MENU, 'C'}); }},
+    ::testing::Values(CloseCase{"AltC",
+                                [](HWND w) {
+                                  PressKeys(w, {VK_MENU, 'C'});
+                                }},
                       CloseCase{"EnterOnClose", [](HWND w) { PressKeys(w, {VK_TAB}), PressKeys(w, {VK_RETURN}); }},
-                      CloseCase{"AltF4", [](HWND w) { PressKeys(w, {VK_MENU, VK_F4}); }},
+                      CloseCase{"AltF4",
+                                [](HWND w) {
+                                  PressKeys(w, {VK_MENU, VK_F4});
+                                }},
                       CloseCase{"SystemMenuClose", [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 

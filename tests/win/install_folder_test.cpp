@@ -1,10 +1,3 @@
-#include <windows.h>
-
-#include <filesystem>
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "base/utf16.h"
 #include "install/current_directory.h"
 #include "install/folder_exists.h"
@@ -12,6 +5,13 @@
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -45,7 +45,9 @@ TEST_F(GameFolder, OnlyAnExistingFolderCounts) {
   } cases[] = {
       {rootText_, true},
       {rootText_ + "\\", true},
-      {rootText_ + "\\Hry \xC4\x8C" "e\xC5\xA1tina \xC5\xBE", true},
+      {rootText_ + "\\Hry \xC4\x8C"
+                   "e\xC5\xA1tina \xC5\xBE",
+       true},
       {"C:\\", true},
       {"", false},
       {rootText_ + "\\missing", false},
@@ -60,7 +62,10 @@ TEST_F(GameFolder, BecomesTheCurrentDirectoryWithoutTrailingBackslashExceptAtARo
     std::string current;
   } cases[] = {
       {rootText_ + "\\", rootText_},
-      {rootText_ + "\\Hry \xC4\x8C" "e\xC5\xA1tina \xC5\xBE\\", rootText_ + "\\Hry \xC4\x8C" "e\xC5\xA1tina \xC5\xBE"},
+      {rootText_ + "\\Hry \xC4\x8C"
+                   "e\xC5\xA1tina \xC5\xBE\\",
+       rootText_ + "\\Hry \xC4\x8C"
+                   "e\xC5\xA1tina \xC5\xBE"},
       {"..", rootText_},  // relative to the current directory that the row before set
       {"C:\\", "C:\\"},
   };

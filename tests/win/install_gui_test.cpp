@@ -1,20 +1,20 @@
 // The game folder lookup, the folder picker and the install command, driven in the product from a second
 // process: registry values set with the prefix's reg tool, installs into scratch game folders.
-#include <windows.h>
-
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "app/control_ids.h"
 #include "app_driver.h"
 #include "base/utf16.h"
 #include "install_test_support.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -24,7 +24,7 @@ using form1_ids::kBitBtn1;
 using form1_ids::kCestaEdit;
 using form1_ids::kSpeedButton1;
 using form1_ids::kStartEdit;
-constexpr int kPickerNameId = 1152;  // the folder picker's name field
+constexpr int kPickerNameId = 1152;     // the folder picker's name field
 constexpr int kMessageTextId = 0xFFFF;  // the text of a system message box
 constexpr int kErrorTextId = error_box_ids::kText;
 const wchar_t kDesignText[] = L"H:\\Origin\\NHL 09";
@@ -96,9 +96,7 @@ protected:
     }
     return true;
   }
-  static std::string ScriptLog(const fs::path& folder) {
-    return ReadWholeFile(folder / "Install_Veda.log");
-  }
+  static std::string ScriptLog(const fs::path& folder) { return ReadWholeFile(folder / "Install_Veda.log"); }
   // Every pack file lies in the folder, byte for byte as the pack's sources hold it.
   static void ExpectPackIn(const fs::path& folder) {
     for (const auto& source : fs::directory_iterator(fs::path(DORAR_PACK_SOURCES))) {
@@ -240,9 +238,7 @@ TEST_F(InstallGui, ExtractionFailureShowsTheReadersErrorAndStartsNoScript) {
       {"damaged archive", DAMAGED_EXE, [](const fs::path&) {},
        [](const fs::path&) { return std::wstring(L"Invalid CRC checksum while unzipping " DAMAGED_ENTRY L"."); }},
       {"unwritable entry", DORAR_EXE, [](const fs::path& game) { fs::create_directory(game / DAMAGED_ENTRY); },
-       [](const fs::path& game) {
-         return L"Unable to create file \"" + (game / DAMAGED_ENTRY).wstring() + L"\".";
-       }},
+       [](const fs::path& game) { return L"Unable to create file \"" + (game / DAMAGED_ENTRY).wstring() + L"\"."; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -330,8 +326,8 @@ TEST_F(InstallGui, FolderPicker) {
 
   picker = openPicker();
   ASSERT_NE(picker, nullptr);
-  SendMessageTimeoutW(GetDlgItem(picker, kPickerNameId), WM_SETTEXT, 0,
-                      reinterpret_cast<LPARAM>(chosen.c_str()), SMTO_ABORTIFHUNG, 2000, nullptr);
+  SendMessageTimeoutW(GetDlgItem(picker, kPickerNameId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()),
+                      SMTO_ABORTIFHUNG, 2000, nullptr);
   Press(picker, IDOK);
   Settle(1000);
   EXPECT_EQ(TextOf(FolderEdit(window)), chosen.wstring());

@@ -1,15 +1,6 @@
 // The stand-in pack's install script, run by the system's command processor in a game folder the way the shell
 // starts it, with nothing to type at its pause: what it reports, the log it leaves, and that it leaves nothing
 // else changed and deletes itself.
-#include <windows.h>
-
-#include <filesystem>
-#include <map>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "base/handles.h"
 #include "base/utf16.h"
 #include "install_test_support.h"
@@ -17,15 +8,24 @@
 #include "tests/support/handles.h"
 #include "tests/support/scratch_folder.h"
 
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kGameArchives[] = {
-    "fe\\local.viv",         "fe\\bgapt.viv",         "fe\\pnapt.viv",       "fe\\gameapt.viv",
-    "fe\\tlogoapt.viv",      "gamedata\\misc.viv",    "preload\\fboot.viv",  "preload\\fmisc.viv",
-    "preload\\czone.viv",    "preload\\gmisc.viv",    "preload\\fapt.viv",   "preload\\gloadscr.viv",
-    "preload\\faudio.viv",   "preload\\gaudio.viv",   "preload\\gaudiofa.viv"};
+const char* const kGameArchives[] = {"fe\\local.viv",       "fe\\bgapt.viv",       "fe\\pnapt.viv",
+                                     "fe\\gameapt.viv",     "fe\\tlogoapt.viv",    "gamedata\\misc.viv",
+                                     "preload\\fboot.viv",  "preload\\fmisc.viv",  "preload\\czone.viv",
+                                     "preload\\gmisc.viv",  "preload\\fapt.viv",   "preload\\gloadscr.viv",
+                                     "preload\\faudio.viv", "preload\\gaudio.viv", "preload\\gaudiofa.viv"};
 const char* const kTools[] = {"ImpBIG", "genbhnhl"};
 
 void Touch(const fs::path& file) {
@@ -47,8 +47,8 @@ std::map<fs::path, std::string> FilesUnder(const fs::path& folder) {
 // returns its exit code once it has ended (~0 when it could not be started).
 DWORD RunScript(const fs::path& folder) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  const FileHandle null(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   &inherit, OPEN_EXISTING, 0, nullptr));
+  const FileHandle null(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                    OPEN_EXISTING, 0, nullptr));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -96,13 +96,17 @@ TEST(StandInScript, ReportsWhatTheGameFolderHoldsKeepsALogAndDeletesItself) {
       if (c.tools == Tools::InFolder) Touch(game / (std::string(tool) + ".exe"));
       if (c.tools == Tools::OnPath) Touch(tools / (std::string(tool) + ".exe"));
     }
-    std::string expectedLog = "DORAR VEDA 2021-2022 stand-in install script\r\nGame folder: " +
-                              Utf16ToUtf8(game.wstring()) + "\r\n";
+    std::string expectedLog =
+        "DORAR VEDA 2021-2022 stand-in install script\r\nGame folder: " + Utf16ToUtf8(game.wstring()) + "\r\n";
     for (const char* tool : kTools) {
       const std::string name = tool;
       switch (c.tools) {
-        case Tools::Missing: expectedLog += "missing: tool " + name + "\r\n"; break;
-        case Tools::InFolder: expectedLog += "found: tool " + name + " - in this folder\r\n"; break;
+        case Tools::Missing:
+          expectedLog += "missing: tool " + name + "\r\n";
+          break;
+        case Tools::InFolder:
+          expectedLog += "found: tool " + name + " - in this folder\r\n";
+          break;
         case Tools::OnPath:
           expectedLog += "found: tool " + name + " - " + Utf16ToUtf8(tools.wstring()) + "\\" + name + ".exe\r\n";
           break;
@@ -112,7 +116,8 @@ TEST(StandInScript, ReportsWhatTheGameFolderHoldsKeepsALogAndDeletesItself) {
       expectedLog += (c.archives ? "found: game archive " : "missing: game archive ") + std::string(archive) + "\r\n";
     }
     const int missing = (c.tools == Tools::Missing ? 2 : 0) + (c.archives ? 0 : 15);
-    expectedLog += missing == 0 ? "Result: everything found\r\n" : "Result: " + std::to_string(missing) + " missing\r\n";
+    expectedLog +=
+        missing == 0 ? "Result: everything found\r\n" : "Result: " + std::to_string(missing) + " missing\r\n";
 
     // Harmless: afterwards the log has taken the script's place, and nothing else has changed.
     std::map<fs::path, std::string> expectedFiles = FilesUnder(scratch.Path());

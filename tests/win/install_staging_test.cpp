@@ -1,21 +1,21 @@
-#include <windows.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "base/errors.h"
 #include "base/handles.h"
+#include "base/system_error_text.h"
 #include "install/environment.h"
 #include "install/package_catalogue.h"
 #include "install/resource_view.h"
 #include "install/stage_packages.h"
-#include "base/system_error_text.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -37,7 +37,7 @@ protected:
 TEST_F(Staging, CopiesTheResourceByteForByteOverAnOlderLongerFile) {
   WriteWholeFile(Staged("Dadi21_22.zip"), std::string(400000, 'x'));
   staging::StagePackages(TempFolderText(EnvironmentLookup([&](const std::string&) { return tempText_; })),
-                     {"Dadi21_22.zip"});
+                         {"Dadi21_22.zip"});
   const std::string expected = PackageBytes();
   ASSERT_GT(expected.size(), 2 * 131072u);  // the copy takes several chunks
   EXPECT_EQ(ReadWholeFile(Staged("Dadi21_22.zip")), expected);

@@ -1,12 +1,12 @@
 #include "install_test_support.h"
 
+#include "base/handles.h"
+#include "tests/support/handles.h"
+
 #include <tlhelp32.h>
 
 #include <map>
 #include <vector>
-
-#include "base/handles.h"
-#include "tests/support/handles.h"
 
 DWORD Reg(const std::wstring& arguments) {
   std::wstring command = L"reg.exe " + arguments;

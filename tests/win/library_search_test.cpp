@@ -3,9 +3,8 @@
 // Wine told to prefer a library found on the search path over its own for those names, which is Windows' order for
 // any library outside its KnownDLLs list. The main window, the about window and the folder picker are used; no stub
 // may have been loaded.
-#include "app_driver.h"
-
 #include "app/control_ids.h"
+#include "app_driver.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>

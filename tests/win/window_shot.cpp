@@ -5,9 +5,8 @@
 // Exit code: the program's own once its window has closed; 2 when the window did not appear, the picture could
 // not be written or the program did not end.
 #include "app_driver.h"
-
-#include "gui/gdi.h"
 #include "base/handles.h"
+#include "gui/gdi.h"
 
 #include <cstdio>
 #include <vector>

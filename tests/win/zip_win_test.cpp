@@ -1,12 +1,5 @@
 // The ZIP reader's Windows side under Wine: the Win32 file stream, long paths, read-only targets, attributes,
 // modification times, and what the Win32 path makes of hostile archives.
-#include <gtest/gtest.h>
-#include <windows.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "base/errors.h"
 #include "base/handles.h"
 #include "base/utf16.h"
@@ -15,6 +8,14 @@
 #include "zip/file_stream.h"
 #include "zip/long_path_win32.h"
 #include "zip/unzipper.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -140,13 +141,25 @@ TEST(ZipWin32, TargetsThatCannotBeMadeFailToCreate) {
     std::string keptContent;
   };
   const std::vector<Case> cases = {
-      {"a read-only file", {Stored("first.txt", "1"), Stored("locked.txt", "new")}, "locked.txt", "locked.txt",
-       "locked.txt", "old"},
-      {"a file where a folder of 16,000 levels is needed", {Stored(fileInTheWay, "in the way"), Stored(deep, "deep")},
-       deepShown, "", fileInTheWay, "in the way"},
+      {"a read-only file",
+       {Stored("first.txt", "1"), Stored("locked.txt", "new")},
+       "locked.txt",
+       "locked.txt",
+       "locked.txt",
+       "old"},
+      {"a file where a folder of 16,000 levels is needed",
+       {Stored(fileInTheWay, "in the way"), Stored(deep, "deep")},
+       deepShown,
+       "",
+       fileInTheWay,
+       "in the way"},
       // Windows takes no control character in a name; the message shows it as "?".
-      {"a control character", {Stored("first.txt", "1"), Stored("a\x01\x1b[2J.txt", "x")}, "a??[2J.txt", "",
-       "first.txt", "1"},
+      {"a control character",
+       {Stored("first.txt", "1"), Stored("a\x01\x1b[2J.txt", "x")},
+       "a??[2J.txt",
+       "",
+       "first.txt",
+       "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -156,8 +169,7 @@ TEST(ZipWin32, TargetsThatCannotBeMadeFailToCreate) {
       WriteWholeFile(dir.Path() / "out" / c.readOnlyFile, "old");
       SetFileAttributesW(BelowOutput(dir, c.readOnlyFile).c_str(), FILE_ATTRIBUTE_READONLY);
     }
-    EXPECT_EQ(Extract(dir, Build(c.entries).bytes),
-              "Unable to create file \"" + (dir / "out\\") + c.shownName + "\"");
+    EXPECT_EQ(Extract(dir, Build(c.entries).bytes), "Unable to create file \"" + (dir / "out\\") + c.shownName + "\"");
     EXPECT_EQ(ReadWholeFile(BelowOutput(dir, c.kept)), c.keptContent);
   }
 }

@@ -3,16 +3,16 @@
 // in the game folder, and requires the install script as a file at the archive's root. The scratch folder is
 // emptied before and removed after. Prints one line and exits 0 when the pack would install; otherwise prints
 // what stops it and exits 1.
+#include "base/printable_name.h"
+#include "install/install_script.h"
+#include "zip/extract_archive.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
-
-#include "base/printable_name.h"
-#include "install/install_script.h"
-#include "zip/extract_archive.h"
 
 namespace fs = std::filesystem;
 
