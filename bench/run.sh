@@ -12,10 +12,10 @@ tools/setup.sh bench
 
 root=${DORAR_BUILD:-build}
 build=$root/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDORAR_SANITIZE=OFF >/dev/null
+cmake --preset host -B "$build" -DCMAKE_BUILD_TYPE=Release -DDORAR_SANITIZE=OFF >/dev/null
 cmake --build "$build" --target unzipper zlib_loop
 win=$root/bench-win
-cmake -S . -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+cmake --preset windows -B "$win" >/dev/null
 cmake --build "$win" --target unzipper
 
 data=$build/data
