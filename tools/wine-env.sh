@@ -3,7 +3,7 @@
 # and cannot hold ctest's output pipe open with Wine's background processes. Sourcing sets the variables only; the
 # functions below start and stop things when called.
 #   WINEPREFIX   the prefix (default: build/wine/prefix in the repository)
-#   Xvfb runs on a display it picks itself unless DISPLAY is already set by the caller and DORAR_USE_DISPLAY=1.
+#   xvfb_start runs Xvfb on a free display of its own, whatever DISPLAY says.
 # Written for sh as well: cmake/wine-run.sh, an sh script, sources it after setting dorar_root, the repository,
 # which a bash caller leaves to be found from this file's path.
 
