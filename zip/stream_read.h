@@ -28,7 +28,8 @@ public:
   // runs past its entry's data by up to a piece (64 KiB); the next local header lies in what it ran past.
   static constexpr size_t kKeptBehind = 64 * 1024;
 
-  explicit ReadAhead(std::unique_ptr<TStream> source) : source_(std::move(source)), block_(kBlockSize) {}
+  explicit ReadAhead(std::unique_ptr<TStream> source)
+      : source_(std::move(source)), size_(source_->Size()), block_(kBlockSize) {}
 
   size_t Read(void* buffer, size_t count) override {
     auto* out = static_cast<uint8_t*>(buffer);
@@ -61,7 +62,8 @@ public:
   }
 
   int64_t Position() override { return position_; }
-  int64_t Size() override { return source_->Size(); }
+  // Asked once: the archive is shared with readers only, so its length holds while the run lasts.
+  int64_t Size() override { return size_; }
 
 private:
   // Reads the block that holds the current position; false when the file has nothing there. A block that
@@ -83,6 +85,7 @@ private:
   }
 
   std::unique_ptr<TStream> source_;
+  int64_t size_;
   std::vector<uint8_t> block_;
   int64_t blockStart_ = 0;       // the archive position of block_[0]
   size_t blockFill_ = 0;         // the bytes of block_ that hold archive data
