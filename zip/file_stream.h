@@ -1,10 +1,11 @@
-// The file stream of the reader and of the staging copy: one operating-system file handle, unbuffered, with the
-// name it was opened by.
+// The file stream of the reader, of its output files and of the staging copy: one operating-system file handle,
+// unbuffered.
 // The Win32 and the POSIX build each bring their own implementation file; on POSIX a "\" in a name separates
 // folders as it does on Windows, so archive names behave alike on both.
 #pragma once
 
 #include <string>
+#include <utility>
 
 #ifdef _WIN32
 #include "base/handles.h"
@@ -15,8 +16,6 @@
 
 enum class FileMode {
   OpenRead,      // an existing file, shared with readers but not with writers (the archive)
-  Create,        // a new or replaced file for reading and writing, shared with nobody (an extracted entry): long
-                 // names prefixed, a read-only file refused, a hidden or system file replaced
   CreateAlways,  // the same access and sharing as the system's plain create-always makes it (a staged package):
                  // the name passed as built, with no long-name prefix and no attribute rule of our own; a refusal
                  // carries the system's reason
@@ -33,6 +32,8 @@ class TFileStream final : public TStream {
 public:
   // Raises EFOpenError or EFCreateError naming `name` as given (for CreateAlways with the system's text after it).
   TFileStream(const std::string& name, FileMode mode);
+  // Takes over a file that the caller opened by rules of its own (an extracted entry's output file).
+  explicit TFileStream(SystemFile file) : handle_(std::move(file)) {}
 
   size_t Read(void* buffer, size_t count) override;
   size_t Write(const void* buffer, size_t count) override;
@@ -40,10 +41,8 @@ public:
   int64_t Position() override;
   int64_t Size() override;
 
-  // The name as the system was given it (on Win32 after the long-path rule, which CreateAlways leaves out).
-  const std::string& FileName() const { return fileName_; }
+  const SystemFile& Handle() const { return handle_; }
 
 private:
   SystemFile handle_;
-  std::string fileName_;
 };

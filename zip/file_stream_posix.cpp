@@ -28,7 +28,7 @@ size_t Repeated(Byte* bytes, size_t count, Call call) {
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& name, FileMode mode) : fileName_(name) {
+TFileStream::TFileStream(const std::string& name, FileMode mode) {
   const std::string path = PosixPath(name);
   if (mode == FileMode::OpenRead) {
     handle_.reset(open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -38,24 +38,10 @@ TFileStream::TFileStream(const std::string& name, FileMode mode) : fileName_(nam
     if (fstat(handle_.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
       throw EFOpenError(name);
     }
-  } else if (mode == FileMode::CreateAlways) {
-    handle_.reset(open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!handle_) throw EFCreateError(name, std::strerror(errno));
-  } else {
-    // Windows refuses to replace a read-only file, and here the owner's write bit says read-only, as the
-    // extraction's attributes set it. Root may open such a file for writing all the same, so an existing file
-    // is opened without truncation, refused untouched when it is read-only, and emptied only after that.
-    handle_.reset(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!handle_ && errno == EEXIST) {
-      handle_.reset(open(path.c_str(), O_RDWR | O_CLOEXEC));
-      struct stat info {};
-      if (handle_ &&
-          (fstat(handle_.get(), &info) != 0 || (info.st_mode & S_IWUSR) == 0 || ftruncate(handle_.get(), 0) != 0)) {
-        handle_.reset();
-      }
-    }
-    if (!handle_) throw EFCreateError(name);
+    return;
   }
+  handle_.reset(open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!handle_) throw EFCreateError(name, std::strerror(errno));
 }
 
 size_t TFileStream::Read(void* buffer, size_t count) {

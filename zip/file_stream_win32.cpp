@@ -29,39 +29,19 @@ size_t InPieces(Byte* bytes, size_t count, Call call) {
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& name, FileMode mode)
-    : fileName_(mode == FileMode::CreateAlways ? name : FixLongFilename(name)) {
-  const std::wstring wide = Utf8ToUtf16(fileName_);
-  // Windows refuses a name longer than this at once; Wine would first walk every component of it.
-  const bool tooLong = wide.size() > kMaxSystemName;
+TFileStream::TFileStream(const std::string& name, FileMode mode) {
   if (mode == FileMode::OpenRead) {
-    if (tooLong) throw EFOpenError(name);
+    const std::wstring wide = Utf8ToUtf16(FixLongFilename(name));
+    // Windows refuses a name longer than this at once; Wine would first walk every component of it.
+    if (wide.size() > kMaxSystemName) throw EFOpenError(name);
     handle_.reset(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle_) throw EFOpenError(name);
     return;
   }
-  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-  if (mode == FileMode::Create) {
-    if (tooLong) throw EFCreateError(name);
-    // Windows refuses to replace a read-only file, but Wine running as root does not; the attribute is
-    // tested here so that a read-only target fails alike on both. A hidden or system file is replaced like
-    // any other, but CREATE_ALWAYS refuses it unless the new file asks for the same bits.
-    const DWORD existing = GetFileAttributesW(wide.c_str());
-    if (existing != INVALID_FILE_ATTRIBUTES) {
-      if (existing & FILE_ATTRIBUTE_READONLY) throw EFCreateError(name);
-      if (existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) {
-        attributes = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-      }
-    }
-  }
-  handle_.reset(
-      CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
-  if (!handle_) {
-    const DWORD error = GetLastError();
-    if (mode == FileMode::Create) throw EFCreateError(name);
-    throw EFCreateError(name, SystemErrorText(error));
-  }
+  handle_.reset(CreateFileW(Utf8ToUtf16(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle_) throw EFCreateError(name, SystemErrorText(GetLastError()));
 }
 
 size_t TFileStream::Read(void* buffer, size_t count) {

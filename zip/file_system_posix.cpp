@@ -10,9 +10,88 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <ctime>
+#include <optional>
 #include <utility>
+
+namespace {
+
+// The system's time for a local time; none where the calendar cannot give one.
+std::optional<std::time_t> SystemTime(const LocalDateTime& time) {
+  std::tm local{};
+  local.tm_year = time.Year - 1900;
+  local.tm_mon = time.Month - 1;
+  local.tm_mday = time.Day;
+  local.tm_hour = time.Hour;
+  local.tm_min = time.Minute;
+  local.tm_sec = time.Second;
+  local.tm_isdst = -1;
+  const std::time_t seconds = std::mktime(&local);
+  if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+  return seconds;
+}
+
+// Only read-only has a POSIX counterpart: the write bits. The mode that `mode` becomes under the attributes.
+mode_t ModeFor(mode_t mode, uint32_t attributes) {
+  const mode_t anyoneWrites = S_IWUSR | S_IWGRP | S_IWOTH;
+  return (attributes & fat_attributes::kReadOnly) ? mode & ~anyoneWrites : mode | S_IWUSR;
+}
+
+// A new file for the entry's data; O_EXCL neither opens what is there nor follows a link.
+FileDescriptor CreateNewFile(const std::string& path) {
+  return FileDescriptor(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+}
+
+}  // namespace
+
+OutputFile::OutputFile(const std::string& name) : name_(name), target_(PosixPath(name)) {
+  FileDescriptor file = CreateNewFile(target_);
+  if (!file) {
+    if (errno != EEXIST) throw EFCreateError(name);
+    // Windows refuses to replace a read-only file, and here the owner's write bit says read-only, as the
+    // extraction's attributes set it; root could write it all the same. A link is replaced itself, never
+    // written through; a folder, device, pipe or socket is no file to replace.
+    struct stat existing {};
+    if (lstat(target_.c_str(), &existing) != 0 ||
+        !(S_ISLNK(existing.st_mode) || (S_ISREG(existing.st_mode) && (existing.st_mode & S_IWUSR) != 0))) {
+      throw EFCreateError(name);
+    }
+    partial_ = target_ + kPartialSuffix;
+    file = CreateNewFile(partial_);
+    if (!file && errno == EEXIST) {
+      // A partial file that a run cut short left behind.
+      unlink(partial_.c_str());
+      file = CreateNewFile(partial_);
+    }
+    if (!file) throw EFCreateError(name);
+  }
+  stream_.emplace(std::move(file));
+}
+
+OutputFile::~OutputFile() {
+  stream_.reset();
+  if (!committed_) unlink((partial_.empty() ? target_ : partial_).c_str());
+}
+
+void OutputFile::Commit(const std::optional<LocalDateTime>& time, uint32_t attributes) {
+  // Through the descriptor that wrote the data, after its last write; a rename keeps both.
+  const int descriptor = stream_->Handle().get();
+  if (time) {
+    if (const auto seconds = SystemTime(*time)) {
+      const timespec times[2] = {{0, UTIME_OMIT}, {*seconds, 0}};
+      futimens(descriptor, times);
+    }
+  }
+  struct stat info {};
+  if (attributes != 0 && fstat(descriptor, &info) == 0 && ModeFor(info.st_mode, attributes) != info.st_mode) {
+    fchmod(descriptor, ModeFor(info.st_mode, attributes) & ~mode_t{S_IFMT});
+  }
+  stream_.reset();
+  if (!partial_.empty() && rename(partial_.c_str(), target_.c_str()) != 0) throw EFCreateError(name_);
+  committed_ = true;
+}
 
 void ForceDirectories(const std::string& path) {
   std::string native = PosixPath(path);
@@ -46,32 +125,15 @@ void ForceDirectories(const std::string& path) {
 }
 
 void SetFileModificationTime(const std::string& path, const LocalDateTime& time) {
-  std::tm local{};
-  local.tm_year = time.Year - 1900;
-  local.tm_mon = time.Month - 1;
-  local.tm_mday = time.Day;
-  local.tm_hour = time.Hour;
-  local.tm_min = time.Minute;
-  local.tm_sec = time.Second;
-  local.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&local);
-  if (seconds == static_cast<std::time_t>(-1)) return;
-  const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+  const auto seconds = SystemTime(time);
+  if (!seconds) return;
+  const timespec times[2] = {{0, UTIME_OMIT}, {*seconds, 0}};
   utimensat(AT_FDCWD, PosixPath(path).c_str(), times, 0);
 }
 
-void ApplyFatAttributes(const std::string& path, uint32_t attributes) {
-  // Only read-only has a POSIX counterpart: the write bits. Folders keep theirs, since a read-only folder on
-  // Windows still takes new files and the entries inside it come after it.
-  const std::string native = PosixPath(path);
-  struct stat info {};
-  if (stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  const mode_t anyoneWrites = S_IWUSR | S_IWGRP | S_IWOTH;
-  const mode_t mode = (attributes & fat_attributes::kReadOnly) ? info.st_mode & ~anyoneWrites : info.st_mode | S_IWUSR;
-  if (mode != info.st_mode) chmod(native.c_str(), mode & ~mode_t{S_IFMT});
-}
-
-void RemoveFileQuietly(const std::string& path) { unlink(PosixPath(path).c_str()); }
+// Folders keep their write bits, since a read-only folder on Windows still takes new files and the entries inside
+// it come after it.
+void ApplyFatAttributes(const std::string&, uint32_t) {}
 
 LocalDateTime CurrentLocalDateTime() {
   const std::time_t now = std::time(nullptr);

@@ -12,6 +12,17 @@ constexpr std::string_view kNetworkPrefix = "\\\\";
 
 bool StartsWith(std::string_view name, std::string_view prefix) { return name.substr(0, prefix.size()) == prefix; }
 
+// The UTF-16 units of a UTF-8 name: one per sequence, two for the four-byte ones beyond the basic plane.
+size_t Utf16Length(std::string_view name) {
+  size_t units = 0;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) ++units;
+    if (byte >= 0xF0) ++units;
+  }
+  return units;
+}
+
 // The prefixes are ASCII, so a UTF-16 name begins with one when its first units are the prefix's bytes.
 bool StartsWith(std::wstring_view name, std::string_view prefix) {
   return name.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), name.begin());
@@ -20,7 +31,7 @@ bool StartsWith(std::wstring_view name, std::string_view prefix) {
 }  // namespace
 
 std::string FixLongFilename(const std::string& name) {
-  if (name.size() <= kMaxPlainName || StartsWith(name, kLongPrefix) || StartsWith(name, kDevicePrefix)) return name;
+  if (Utf16Length(name) <= kMaxPlainName || StartsWith(name, kLongPrefix) || StartsWith(name, kDevicePrefix)) return name;
   if (StartsWith(name, kNetworkPrefix)) return std::string(kLongUncPrefix) + name.substr(kNetworkPrefix.size());
   return std::string(kLongPrefix) + name;
 }

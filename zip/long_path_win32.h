@@ -1,5 +1,6 @@
-// Windows refuses paths over MAX_PATH unless they carry the "\\?\" prefix, which also switches off the
-// system's own path normalisation; extracted trees can easily be that deep.
+// Windows refuses long paths unless they carry the "\\?\" prefix, which also switches off the system's own path
+// normalisation; extracted trees can easily be that deep. Without the prefix a folder's name stops at 247 UTF-16
+// units (MAX_PATH less the room for an 8.3 file name) and a file's at 259.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +9,11 @@
 
 // The longest name, in UTF-16 units, that the system's file functions take (in the "\\?\" form).
 constexpr size_t kMaxSystemName = 32767;
-// The longest name, in bytes, that is passed on as it is (MAX_PATH).
-constexpr size_t kMaxPlainName = 260;
+// The longest name, in UTF-16 units, that is passed on as it is: one that every file function takes, folders'
+// included.
+constexpr size_t kMaxPlainName = 247;
 
-// A name of at most kMaxPlainName bytes, or one already in the "\\?\" or "\\.\" form, stays as it is; a network name
+// A name of at most kMaxPlainName UTF-16 units, or one already in the "\\?\" or "\\.\" form, stays as it is; a network name
 // "\\server\..." becomes "\\?\UNC\server\..."; any other name gets "\\?\" in front.
 std::string FixLongFilename(const std::string& name);
 

@@ -1,8 +1,13 @@
-// Entry names that must not reach the file system: names that would write outside the output folder, and names
-// that Windows opens as a device instead of a file.
+// Entry names that must not reach the file system: names that would write outside the output folder, names that
+// Windows opens as a device or a stream instead of a file, and the names of the extraction's own partial files;
+// and the names that mean the output folder itself.
 #pragma once
 
 #include <string>
 
 // `name` is the entry's disk name relative to the output folder, with "\" separating its components.
 bool IsUnsafeName(const std::string& name);
+
+// An empty name, ".", or a name made of such components ("./", "./."): the output folder itself, whose time and
+// attributes an entry must not change.
+bool NamesOutputFolder(const std::string& name);

@@ -12,7 +12,7 @@
 
 #include "zip/archive_regions.h"
 #include "zip/decompressor.h"
-#include "zip/file_stream.h"
+#include "zip/file_system.h"
 #include "zip/records.h"
 #include "zip/stream_read.h"
 #include "zip/zip_entry.h"
@@ -97,8 +97,8 @@ protected:
                              const std::string& extra);
 
   // Reads the entry's local header over its directory fields and yields what the header says beyond them; the
-  // archive then stands at the entry's data.
-  LocalHeader ReadZipHeader(TFullZipFileEntry& entry);
+  // archive then stands at the entry's data. The header's bytes are claimed for the entry, as `directoryName`.
+  LocalHeader ReadZipHeader(TFullZipFileEntry& entry, const std::string& directoryName);
   // Refuses the entry, by the name its directory header gives, when [start, end) of the archive was already used
   // in this run; otherwise records it.
   void ClaimRegion(const std::string& directoryName, uint64_t start, uint64_t end);
@@ -106,11 +106,13 @@ protected:
   Zip64ExtraInfo ReadLocalExtraField(TFullZipFileEntry& entry, const LocalFileHeader& header, const std::string& name,
                                      const std::string& extra);
   std::string GetOutputFileName(const TFullZipFileEntry& entry) const;
-  std::unique_ptr<TFileStream> OpenOutput(const std::string& outputName);
+  OutputFile OpenOutput(const std::string& outputName);
   // `directoryName` names the entry if its decoded data turns out to overlap bytes already used.
   void DoUnzip(TFullZipFileEntry& entry, const LocalHeader& local, TStream& output, const std::string& directoryName);
   void CopyStored(const TFullZipFileEntry& entry, uint64_t size, TStream& output);
-  void CloseOutput(std::unique_ptr<TFileStream>& output);
+  // Gives the file the entry's time and attributes and puts it under its name.
+  void CloseOutput(const TFullZipFileEntry& entry, OutputFile& output);
+  // A folder's time and attributes, set by its name once it is made.
   void SetAttributes(const std::string& outputName, const TFullZipFileEntry& entry);
 
   ReadAhead& Archive() { return *archiveStream_; }

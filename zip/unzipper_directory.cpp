@@ -80,9 +80,9 @@ TUnZipper::EndHeaders TUnZipper::FindEndHeaders() {
   const Zip64Locator locator = Zip64Locator::Parse(ReadRecord<Zip64Locator::kSize>(Archive()).data());
   if (locator.Signature != Zip64Locator::kSignature) return found;
 
+  // A locator that points past the archive's end fails to read there; one that points at something else leaves
+  // the archive without a usable end record.
   const int64_t zip64Position = CheckedOffset(locator.Zip64RecordOffset);
-  // A locator that points nowhere, or at something else, leaves the archive without a usable end record.
-  if (zip64Position > size - static_cast<int64_t>(Zip64EndOfCentralDir::kSize)) return EndHeaders{};
   Archive().SetPosition(zip64Position);
   found.Zip64Record = Zip64EndOfCentralDir::Parse(ReadRecord<Zip64EndOfCentralDir::kSize>(Archive()).data());
   if (found.Zip64Record.Signature != Zip64EndOfCentralDir::kSignature) return EndHeaders{};

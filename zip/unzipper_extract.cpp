@@ -9,6 +9,7 @@
 #include "zip/unsafe_name.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -28,6 +29,29 @@ uint64_t StoredSize(const LocalFileHeader& header, const Zip64ExtraInfo& zip64, 
   return 0;
 }
 
+// The entry's time, unless the DOS format cannot hold it (before 1980, after 2099): the file keeps its own then.
+std::optional<LocalDateTime> ModificationTime(const TFullZipFileEntry& entry) {
+  if (!DateTimeToZipDateTime(entry.DateTime)) return std::nullopt;
+  return entry.DateTime;
+}
+
+// The FAT attribute bits that the entry's host and attributes give; 0 for none.
+uint32_t FatAttributes(const TFullZipFileEntry& entry) {
+  if (entry.Attributes == 0) return 0;
+  switch (entry.OS) {
+    case zip_hosts::kFat:
+    case zip_hosts::kHpfs:
+    case zip_hosts::kNtfs:
+    case zip_hosts::kVfat:
+      return entry.Attributes;
+    case zip_hosts::kUnix:
+    case zip_hosts::kOsx:
+      return ZipUnixAttrsToFatAttrs(LastComponent(entry.GetArchiveFileName()), entry.Attributes);
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 void TUnZipper::UnZipAllFiles() {
@@ -42,10 +66,9 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
   // The overlap refusal names the entry as the directory does: a local header read at an offset that points into
   // other records gives whatever bytes lie there as its name.
   const std::string directoryName = entry.GetArchiveFileName();
-  const LocalHeader local = ReadZipHeader(entry);
+  const LocalHeader local = ReadZipHeader(entry, directoryName);
   const uint16_t method = local.Header.CompressionMethod;
   const auto dataStart = static_cast<uint64_t>(Archive().Position());
-  ClaimRegion(directoryName, static_cast<uint64_t>(entry.LocalHeaderOffset), dataStart);
   if (entry.GeneralFlags & zip_flags::kEncrypted) {
     throw EZipError(zip_messages::EncryptionUnsupported(entry.GetArchiveFileName()));
   }
@@ -53,39 +76,40 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
     throw EZipError(zip_messages::PatchSetsUnsupported(entry.GetArchiveFileName()));
   }
   const std::string outputName = GetOutputFileName(entry);
+  // The output folder is the player's game folder: an entry for it changes nothing of it.
+  if (NamesOutputFolder(entry.DiskFileName)) return;
   // A symbolic link is written like any file: a plain file holding the link's target.
   if (entry.IsDirectory()) {
     ForceDirectories(outputName);
-  } else {
-    // Refuse an unknown method before the file exists, so that it leaves nothing behind.
-    if (method != zip_methods::kStored && !FindDeCompressorClass(method)) {
-      throw EZipError(zip_messages::UnsupportedCompression(method));
-    }
-    // Stored data is claimed before the file exists; decoded data only shows its length once decoded. Stored
-    // data said to run past the archive's end is left to fail with the read error when the copy gets there.
-    if (method == zip_methods::kStored) {
-      const uint64_t size = StoredSize(local.Header, local.Zip64, entry.CompressedSize);
-      const uint64_t dataEnd = SaturatingEnd(dataStart, size);
-      if (dataEnd <= static_cast<uint64_t>(Archive().Size())) ClaimRegion(directoryName, dataStart, dataEnd);
-    }
-    std::unique_ptr<TFileStream> output = OpenOutput(outputName);
-    try {
-      DoUnzip(entry, local, *output, directoryName);
-    } catch (...) {
-      // The failing entry leaves no half-written file.
-      CloseOutput(output);
-      RemoveFileQuietly(outputName);
-      throw;
-    }
-    CloseOutput(output);
+    SetAttributes(outputName, entry);
+    return;
   }
-  SetAttributes(outputName, entry);
+  // Refuse an unknown method before the file exists, so that it leaves nothing behind.
+  if (method != zip_methods::kStored && !FindDeCompressorClass(method)) {
+    throw EZipError(zip_messages::UnsupportedCompression(method));
+  }
+  // Stored data is claimed before the file exists; decoded data only shows its length once decoded. Stored
+  // data said to run past the archive's end is left to fail with the read error when the copy gets there.
+  if (method == zip_methods::kStored) {
+    const uint64_t size = StoredSize(local.Header, local.Zip64, entry.CompressedSize);
+    const uint64_t dataEnd = SaturatingEnd(dataStart, size);
+    if (dataEnd <= static_cast<uint64_t>(Archive().Size())) ClaimRegion(directoryName, dataStart, dataEnd);
+  }
+  // A failure before CloseOutput leaves no file of the entry's and whatever stood under its name untouched.
+  OutputFile output = OpenOutput(outputName);
+  DoUnzip(entry, local, output.Stream(), directoryName);
+  CloseOutput(entry, output);
 }
 
-TUnZipper::LocalHeader TUnZipper::ReadZipHeader(TFullZipFileEntry& entry) {
+TUnZipper::LocalHeader TUnZipper::ReadZipHeader(TFullZipFileEntry& entry, const std::string& directoryName) {
+  const auto offset = static_cast<uint64_t>(entry.LocalHeaderOffset);
   Archive().SetPosition(entry.LocalHeaderOffset);
   LocalHeader local;
   local.Header = LocalFileHeader::Parse(ReadRecord<LocalFileHeader::kSize>(Archive()).data());
+  // The header's bytes are claimed before any of its fields is used: an offset that points into other records
+  // is refused as such, not read as a header of nonsense. What runs past the archive's end fails to read.
+  const uint64_t end = offset + LocalFileHeader::kSize + local.Header.FileNameLength + local.Header.ExtraFieldLength;
+  ClaimRegion(directoryName, offset, std::min(end, static_cast<uint64_t>(Archive().Size())));
   entry.GeneralFlags = local.Header.GeneralFlags;
   // The entry is written under its local name, even when the directory names it differently.
   local.Name = ReadText(Archive(), local.Header.FileNameLength);
@@ -132,18 +156,18 @@ std::string TUnZipper::GetOutputFileName(const TFullZipFileEntry& entry) const {
   return outputPath_ + name;
 }
 
-std::unique_ptr<TFileStream> TUnZipper::OpenOutput(const std::string& outputName) {
+OutputFile TUnZipper::OpenOutput(const std::string& outputName) {
   // Nearly every file goes into a folder that is already there, so the file is created first and its folders
   // only when that fails: a folder made after the refusal serves the second try as it would have served the first,
   // and the usual entry is spared a look at its folder.
   try {
-    return std::make_unique<TFileStream>(outputName, FileMode::Create);
+    return OutputFile(outputName);
   } catch (const EFCreateError&) {
     const size_t sep = outputName.find_last_of("\\/:");
     if (sep == std::string::npos || sep == 0) throw;
     ForceDirectories(outputName.substr(0, sep));
   }
-  return std::make_unique<TFileStream>(outputName, FileMode::Create);
+  return OutputFile(outputName);
 }
 
 void TUnZipper::DoUnzip(TFullZipFileEntry& entry, const LocalHeader& local, TStream& output,
@@ -175,28 +199,13 @@ void TUnZipper::CopyStored(const TFullZipFileEntry& entry, uint64_t size, TStrea
   if (crc != entry.Crc32) throw EZipError(zip_messages::InvalidCrc(entry.GetArchiveFileName()));
 }
 
-void TUnZipper::CloseOutput(std::unique_ptr<TFileStream>& output) { output.reset(); }
+void TUnZipper::CloseOutput(const TFullZipFileEntry& entry, OutputFile& output) {
+  output.Commit(ModificationTime(entry), FatAttributes(entry));
+}
 
 void TUnZipper::SetAttributes(const std::string& outputName, const TFullZipFileEntry& entry) {
-  // Times the DOS format cannot hold (before 1980, after 2099) leave the file's own time.
-  if (DateTimeToZipDateTime(entry.DateTime)) SetFileModificationTime(outputName, entry.DateTime);
-  if (entry.Attributes == 0) return;
-  uint32_t attributes = 0;
-  switch (entry.OS) {
-    case zip_hosts::kFat:
-    case zip_hosts::kHpfs:
-    case zip_hosts::kNtfs:
-    case zip_hosts::kVfat:
-      attributes = entry.Attributes;
-      break;
-    case zip_hosts::kUnix:
-    case zip_hosts::kOsx:
-      attributes = ZipUnixAttrsToFatAttrs(LastComponent(entry.GetArchiveFileName()), entry.Attributes);
-      break;
-    default:
-      break;
-  }
-  if (attributes != 0) ApplyFatAttributes(outputName, attributes);
+  if (const auto time = ModificationTime(entry)) SetFileModificationTime(outputName, *time);
+  if (const uint32_t attributes = FatAttributes(entry)) ApplyFatAttributes(outputName, attributes);
 }
 
 std::unique_ptr<TDeCompressor> TUnZipper::CreateDecompressor(TFullZipFileEntry&, uint16_t method, TStream& input,

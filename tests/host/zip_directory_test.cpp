@@ -106,7 +106,8 @@ TEST(ZipDirectory, Zip64EndRecordsAndCounts) {
 
   const std::vector<RefusalCase> cases = {
       {"locator pointing at no Zip64 record", badTarget, "%corrupt%"},
-      {"locator pointing past the end", locatorPastEnd, "%corrupt%"},
+      // Read where it points, as every other record is: the read fails.
+      {"locator pointing past the end", locatorPastEnd, "Stream read error"},
       {"locator offset beyond int64", hugeLocatorOffset,
        "Position/offset 18446744073709551615 is larger than maximum supported 9223372036854775807."},
       {"directory offset beyond int64", hugeDirectoryOffset,

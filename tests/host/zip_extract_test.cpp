@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -118,14 +120,26 @@ TEST(ZipExtract, FailingEntryLeavesNothingAndEndsTheRun) {
       {"invalid local time", badLocalTimeArchive, "24:0:0.0 is not a valid time specification"},
   };
   for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.fault);
-    ScratchFolder dir;
-    TUnZipper zip;
-    EXPECT_EQ(Extract(dir, c.archive, &zip), c.message);
-    EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
-    EXPECT_FALSE(Extracted(dir, "bad.txt"));
-    EXPECT_FALSE(Extracted(dir, "after.txt"));
-    EXPECT_FALSE(zip.Unzipping());
+    // Into an empty folder, and over an earlier install whose files the entries would replace: the player's
+    // file survives the failing entry as it was, and nothing else is left beside it.
+    for (const bool earlierInstall : {false, true}) {
+      SCOPED_TRACE(std::string(c.fault) + (earlierInstall ? ", over an earlier install" : ""));
+      ScratchFolder dir;
+      if (earlierInstall) {
+        fs::create_directory(dir.Path() / "out");
+        for (const char* name : {"before.txt", "bad.txt"}) WriteWholeFile(dir.Path() / "out" / name, "old");
+      }
+      TUnZipper zip;
+      EXPECT_EQ(Extract(dir, c.archive, &zip), c.message);
+      EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
+      if (earlierInstall) {
+        EXPECT_EQ(ExtractedContent(dir, "bad.txt"), "old");
+        EXPECT_EQ(FolderListing(dir.Path() / "out"), (std::vector<std::string>{"bad.txt", "before.txt"}));
+      } else {
+        EXPECT_EQ(FolderListing(dir.Path() / "out"), std::vector<std::string>{"before.txt"});
+      }
+      EXPECT_FALSE(zip.Unzipping());
+    }
   }
 }
 
@@ -145,6 +159,14 @@ TEST(ZipExtract, RefusesUnsafeNamesBeforeWritingAnything) {
       {"C:\\evil.txt", "C:/evil.txt"},
       {".../evil.txt", ".../evil.txt"},
       {"a/.. /evil.txt", "a/.. /evil.txt"},
+      // A colon names an NTFS stream or stream type, never a file.
+      {"ads.txt:evil", "ads.txt:evil"},
+      {"a::$DATA", "a::$DATA"},
+      {"..::$INDEX_ALLOCATION/..::$INDEX_ALLOCATION/x.txt", "..::$INDEX_ALLOCATION/..::$INDEX_ALLOCATION/x.txt"},
+      {"a/b:c/evil.txt", "a/b:c/evil.txt"},
+      // The name of a partial file, which replaces a target only once it is whole and checked.
+      {"game.dat~DorarAddons.part", "game.dat~DorarAddons.part"},
+      {"a/X~dorarADDONS.PART. /evil.txt", "a/X~dorarADDONS.PART. /evil.txt"},
       // Control characters show as "?": a NUL would cut the message short, line breaks would forge lines.
       {std::string("ok\0../../evil.txt", 17), "ok?../../evil.txt"},
       {"../\x1b[2J\r\nevil.txt", "../?[2J??evil.txt"},
@@ -213,7 +235,7 @@ TEST(ZipExtract, DuplicateNamesReplaceTheEarlierFile) {
   EXPECT_EQ(ExtractedContent(dir, "same.txt"), "second");
 }
 
-// A target that cannot be made ends the run with the create error naming it; a file that stood there stays.
+// A target that cannot be made ends the run with the create error naming it; what stood there stays as it was.
 TEST(ZipExtract, TargetsThatCannotBeMadeFailToCreate) {
   // A Unix entry named like a folder whose mode says "no folder" is written as a file, which cannot be.
   Entry notAFolder = Stored("dir2/", "");
@@ -226,35 +248,94 @@ TEST(ZipExtract, TargetsThatCannotBeMadeFailToCreate) {
   std::string deepOutput = deep;
   std::replace(deepOutput.begin(), deepOutput.end(), '/', '\\');
 
+  enum class InTheWay { Nothing, ReadOnlyFile, Folder, Pipe };
   struct Case {
     const char* fault;
     Entry entry;
     std::string outputName;  // below the output folder, as the message gives it
-    bool readOnlyFileThere;  // holding "old"
+    InTheWay inTheWay;       // what stands under that name before the run (a read-only file holds "old")
   };
   const std::vector<Case> cases = {
-      {"a folder entry whose mode is no folder's", notAFolder, "dir2\\", false},
+      {"a folder entry whose mode is no folder's", notAFolder, "dir2\\", InTheWay::Nothing},
       // The tests run as root, whom the system would let write.
-      {"a read-only file", Stored("locked.txt", "new"), "locked.txt", true},
-      {"a name of 16,000 folders", Stored(deep, "deep"), deepOutput, false},
+      {"a read-only file", Stored("locked.txt", "new"), "locked.txt", InTheWay::ReadOnlyFile},
+      {"a folder", Stored("folder", "new"), "folder", InTheWay::Folder},
+      {"a pipe", Stored("pipe", "new"), "pipe", InTheWay::Pipe},
+      {"a name of 16,000 folders", Stored(deep, "deep"), deepOutput, InTheWay::Nothing},
   };
   const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     ScratchFolder dir;
     const fs::path target = dir.Path() / "out" / c.outputName;
-    if (c.readOnlyFileThere) {
-      fs::create_directory(dir.Path() / "out");
-      WriteWholeFile(target, "old");
-      fs::permissions(target, readOnly);
+    fs::create_directory(dir.Path() / "out");
+    switch (c.inTheWay) {
+      case InTheWay::Nothing:
+        break;
+      case InTheWay::ReadOnlyFile:
+        WriteWholeFile(target, "old");
+        fs::permissions(target, readOnly);
+        break;
+      case InTheWay::Folder:
+        fs::create_directory(target);
+        break;
+      case InTheWay::Pipe:
+        ASSERT_EQ(mkfifo(target.c_str(), 0666), 0);
+        break;
     }
     EXPECT_EQ(Extract(dir, Build({Stored("first.txt", "1"), c.entry}).bytes),
               "Unable to create file \"" + (dir / "out") + "\\" + c.outputName + "\"");
     EXPECT_EQ(ExtractedContent(dir, "first.txt"), "1");
-    if (c.readOnlyFileThere) {
+    if (c.inTheWay == InTheWay::ReadOnlyFile) {
       EXPECT_EQ(ReadWholeFile(target), "old");
       EXPECT_EQ(fs::status(target).permissions(), readOnly);
     }
+    if (c.inTheWay == InTheWay::Folder) {
+      EXPECT_TRUE(fs::is_empty(target));
+    }
+    if (c.inTheWay == InTheWay::Pipe) {
+      EXPECT_TRUE(fs::is_fifo(target));
+    }
+  }
+}
+
+// A target that is a symbolic link is replaced as a link, never written through: a failing entry leaves both the
+// link and what it leads to as they were, a good one puts a file in the link's place.
+TEST(ZipExtract, LinksInTheWayAreNeverWrittenThrough) {
+  Entry bad = Stored("linked.txt", "new");
+  bad.crc = 0x78787878;
+  for (const bool fails : {true, false}) {
+    SCOPED_TRACE(fails ? "failing entry" : "good entry");
+    ScratchFolder dir;
+    fs::create_directory(dir.Path() / "out");
+    WriteWholeFile(dir.Path() / "outside.txt", "outside");
+    fs::create_symlink(dir.Path() / "outside.txt", dir.Path() / "out" / "linked.txt");
+    EXPECT_EQ(Extract(dir, Build({fails ? bad : Stored("linked.txt", "new")}).bytes),
+              fails ? "Invalid CRC checksum while unzipping linked.txt." : "");
+    EXPECT_EQ(ReadWholeFile(dir.Path() / "outside.txt"), "outside");
+    EXPECT_EQ(fs::is_symlink(dir.Path() / "out" / "linked.txt"), fails);
+    EXPECT_EQ(ExtractedContent(dir, "linked.txt"), fails ? "outside" : "new");
+    EXPECT_EQ(FolderListing(dir.Path() / "out"), std::vector<std::string>{"linked.txt"});
+  }
+}
+
+// An entry for the output folder itself, the player's game folder, changes nothing of it: neither its time nor
+// its attributes. It is no error.
+TEST(ZipExtract, EntriesNamingTheOutputFolderChangeNothing) {
+  for (const std::string name : {"", ".", "./", "./.", ".//./"}) {
+    SCOPED_TRACE("\"" + name + "\"");
+    Entry own = Stored(name, "");
+    own.versionMadeBy = 0x0314;
+    own.externalAttributes = 0x41000000u;  // a folder that nobody may write or enter
+    own.dosDate = 0x1421;                  // 1990-01-01
+    ScratchFolder dir;
+    const fs::path out = dir.Path() / "out";
+    fs::create_directory(out);
+    const fs::perms permissions = fs::status(out).permissions();
+    // After a file that has just moved the folder's time to now.
+    ASSERT_EQ(Extract(dir, Build({Stored("before.txt", "b"), own}).bytes), "");
+    EXPECT_GT(fs::last_write_time(out), fs::last_write_time(out / "before.txt") - std::chrono::seconds(1));
+    EXPECT_EQ(fs::status(out).permissions(), permissions);
   }
 }
 
@@ -381,24 +462,34 @@ private:
   void (*previousHandler_)(int);
 };
 
-TEST(ZipExtract, WriteFailureRemovesThePartialFile) {
+TEST(ZipExtract, WriteFailureLeavesNoPartialFile) {
   const std::string big = Text(200000);
   for (const Entry& entry : {Stored("big.txt", big), Deflated("big.txt", big)}) {
-    SCOPED_TRACE(entry.method);
-    ScratchFolder dir;
-    const Archive archive = Build({Stored("small.txt", "s"), entry});
-    WriteWholeFile(dir.Path() / "archive.zip", archive.bytes);
-    TUnZipper zip;
-    zip.SetFileName(dir / "archive.zip");
-    zip.SetOutputPath(dir / "out");
-    std::string error;
-    {
-      TFileSizeLimit limit(100000);
-      error = OutcomeOf<Exception>([&] { zip.UnZipAllFiles(); });
+    // Into an empty folder, and over a file of the player's that the entry would replace.
+    for (const bool earlierFile : {false, true}) {
+      SCOPED_TRACE(std::to_string(entry.method) + (earlierFile ? ", over an earlier file" : ""));
+      ScratchFolder dir;
+      const Archive archive = Build({Stored("small.txt", "s"), entry});
+      WriteWholeFile(dir.Path() / "archive.zip", archive.bytes);
+      fs::create_directory(dir.Path() / "out");
+      if (earlierFile) WriteWholeFile(dir.Path() / "out" / "big.txt", "old");
+      TUnZipper zip;
+      zip.SetFileName(dir / "archive.zip");
+      zip.SetOutputPath(dir / "out");
+      std::string error;
+      {
+        TFileSizeLimit limit(100000);
+        error = OutcomeOf<Exception>([&] { zip.UnZipAllFiles(); });
+      }
+      EXPECT_EQ(error, "Stream write error");
+      EXPECT_EQ(ExtractedContent(dir, "small.txt"), "s");
+      if (earlierFile) {
+        EXPECT_EQ(ExtractedContent(dir, "big.txt"), "old");
+        EXPECT_EQ(FolderListing(dir.Path() / "out"), (std::vector<std::string>{"big.txt", "small.txt"}));
+      } else {
+        EXPECT_EQ(FolderListing(dir.Path() / "out"), std::vector<std::string>{"small.txt"});
+      }
     }
-    EXPECT_EQ(error, "Stream write error");
-    EXPECT_EQ(ExtractedContent(dir, "small.txt"), "s");
-    EXPECT_FALSE(Extracted(dir, "big.txt"));
   }
 }
 

@@ -146,9 +146,14 @@ TEST(ZipHostile, EntriesSharingBytesAreRefused) {
   Archive quotingLast = quotingFirst;
   ReorderDirectory(quotingLast, {1, 0});
 
-  // An entry pointed into the central directory.
+  // An entry pointed into the central directory; once more where the directory's bytes, read as a local header,
+  // hold no valid date (the first entry's time 12:30:02 stands where a local header keeps its date).
   Archive intoDirectory = Build({Stored("before.txt", "ok"), Stored("dir.txt", "x")});
   Patch(intoDirectory, field::kCentralLocalHeaderOffset, intoDirectory.central[0], 1);
+  Entry dateless = Stored("before.txt", "ok");
+  dateless.dosTime = 0x63C1;
+  Archive intoDirectoryNoDate = Build({dateless, Stored("dir.txt", "x")});
+  Patch(intoDirectoryNoDate, field::kCentralLocalHeaderOffset, intoDirectoryNoDate.central[0], 1);
 
   struct Case {
     const char* shape;
@@ -164,14 +169,24 @@ TEST(ZipHostile, EntriesSharingBytesAreRefused) {
       {"quoting entry decoded last", quotingLast.bytes, "inner.txt", "quoting.txt"},
       // The local header read there is a central header's bytes: the directory's name is the entry's.
       {"an entry pointed into the central directory", intoDirectory.bytes, "before.txt", "dir.txt"},
+      {"the same where no valid date stands", intoDirectoryNoDate.bytes, "before.txt", "dir.txt"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.shape);
-    ScratchFolder dir;
-    EXPECT_EQ(Extract(dir, c.archive), Overlapping(c.refused));
-    EXPECT_TRUE(Extracted(dir, c.extracted));
-    if (c.refused != c.extracted) {
-      EXPECT_FALSE(Extracted(dir, c.refused));
+    // A file of the refused entry's name that stood there before survives the refusal, even one found only
+    // after the entry was decoded.
+    for (const bool earlierFile : {false, true}) {
+      SCOPED_TRACE(std::string(c.shape) + (earlierFile ? ", over an earlier file" : ""));
+      ScratchFolder dir;
+      if (earlierFile) {
+        fs::create_directory(dir.Path() / "out");
+        WriteWholeFile(dir.Path() / "out" / c.refused, "old");
+      }
+      EXPECT_EQ(Extract(dir, c.archive), Overlapping(c.refused));
+      EXPECT_TRUE(Extracted(dir, c.extracted));
+      if (c.refused != c.extracted) {
+        EXPECT_EQ(Extracted(dir, c.refused), earlierFile);
+        EXPECT_EQ(ExtractedContent(dir, c.refused), earlierFile ? "old" : "");
+      }
     }
   }
 }
