@@ -5,7 +5,7 @@
 #include "base/utf16.h"
 #include "tests/support/zip_fixture.h"
 #include "tests/support/zip_test_support.h"
-#include "zip/file_stream.h"
+#include "zip/file_system.h"
 #include "zip/long_path_win32.h"
 #include "zip/unzipper.h"
 
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,18 +26,32 @@ std::wstring Wide(const std::string& text) { return Utf8ToUtf16(FixLongFilename(
 
 DWORD Attributes(const std::string& name) { return GetFileAttributesW(Wide(name).c_str()); }
 
+// Without the prefix Windows stops a folder's name at 247 UTF-16 units and a file's at 259; Wine takes longer
+// ones, so the rule itself is what shows it.
 TEST(ZipWin32, LongPathRule) {
-  const std::string long261 = "C:\\" + std::string(258, 'a');
+  const auto drive = [](size_t units, const std::string& unit = "a") {
+    std::string name = "C:\\";
+    for (size_t i = 3; i < units; i += unit == "\xF0\x9F\x8F\x92" ? 2 : 1) name += unit;
+    return name;
+  };
   const std::string server = "\\\\server\\share\\" + std::string(250, 'b');
   struct Case {
     std::string name, fixed;
   };
   const std::vector<Case> cases = {
       {"C:\\short.txt", "C:\\short.txt"},
-      {"C:\\" + std::string(257, 'a'), "C:\\" + std::string(257, 'a')},  // 260 bytes
-      {long261, "\\\\?\\" + long261},
-      {"\\\\?\\" + long261, "\\\\?\\" + long261},
-      {"\\\\.\\" + long261, "\\\\.\\" + long261},
+      {drive(247), drive(247)},
+      {drive(248), "\\\\?\\" + drive(248)},
+      {drive(259), "\\\\?\\" + drive(259)},
+      {drive(260), "\\\\?\\" + drive(260)},
+      {drive(261), "\\\\?\\" + drive(261)},
+      // Counted in UTF-16 units, not bytes: two bytes of UTF-8 are one unit, four bytes two.
+      {drive(247, "\xC3\xA9"), drive(247, "\xC3\xA9")},
+      {drive(248, "\xC3\xA9"), "\\\\?\\" + drive(248, "\xC3\xA9")},
+      {drive(247, "\xF0\x9F\x8F\x92"), drive(247, "\xF0\x9F\x8F\x92")},
+      {drive(249, "\xF0\x9F\x8F\x92"), "\\\\?\\" + drive(249, "\xF0\x9F\x8F\x92")},
+      {"\\\\?\\" + drive(261), "\\\\?\\" + drive(261)},
+      {"\\\\.\\" + drive(261), "\\\\.\\" + drive(261)},
       {server, "\\\\?\\UNC\\" + server.substr(2)},
   };
   for (const Case& c : cases) EXPECT_EQ(FixLongFilename(c.name), c.fixed) << c.name.size();
@@ -66,7 +81,8 @@ TEST(ZipWin32, FileStreamReadsWritesAndSharesAsItShould) {
   ScratchFolder dir;
   const std::string name = dir / "stream.bin";
   {
-    TFileStream file(name, FileMode::Create);
+    OutputFile output(name);
+    TStream& file = output.Stream();
     file.WriteBuffer("0123456789", 10);
     EXPECT_EQ(file.Size(), 10);
     EXPECT_EQ(file.Position(), 10);
@@ -74,10 +90,11 @@ TEST(ZipWin32, FileStreamReadsWritesAndSharesAsItShould) {
     char bytes[4] = {};
     EXPECT_EQ(file.Read(bytes, 4), 4u);
     EXPECT_EQ(std::string(bytes, 4), "3456");
-    // Created files are shared with nobody while open.
+    // Output files are shared with nobody while open.
     const FileHandle other(CreateFileW(Wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                        OPEN_EXISTING, 0, nullptr));
     EXPECT_FALSE(other);
+    output.Commit(std::nullopt, 0);
   }
   {
     // The archive is shared with readers, not with writers.
@@ -94,8 +111,38 @@ TEST(ZipWin32, FileStreamReadsWritesAndSharesAsItShould) {
   }
   EXPECT_EQ(ErrorOf<EFOpenError>([&] { TFileStream(dir / "missing.zip", FileMode::OpenRead); }),
             "Unable to open file \"" + (dir / "missing.zip") + "\"");
-  EXPECT_EQ(ErrorOf<EFCreateError>([&] { TFileStream(dir / "no\\such\\folder.txt", FileMode::Create); }),
+  EXPECT_EQ(ErrorOf<EFCreateError>([&] { OutputFile(dir / "no\\such\\folder.txt"); }),
             "Unable to create file \"" + (dir / "no\\such\\folder.txt") + "\"");
+}
+
+// The time and the attributes go through the handle that wrote the data, before it closes; the close must not
+// move the time again, and a read-only bit set while the handle writes must not cut its data short. Whether the
+// file is new or replaces one through its partial file, what stays on disk is the same.
+TEST(ZipWin32, TimeAndAttributesSetThroughTheWritingHandleSurviveTheClose) {
+  const std::string data(1 << 20, 'd');
+  const LocalDateTime time{2025, 4, 15, 11, 17, 56};
+  for (const bool replacing : {false, true}) {
+    SCOPED_TRACE(replacing ? "replacing a file" : "a new file");
+    ScratchFolder dir;
+    const std::string name = dir / "timed.bin";
+    if (replacing) WriteWholeFile(dir.Path() / "timed.bin", "old");
+    {
+      OutputFile output(name);
+      output.Stream().WriteBuffer(data.data(), data.size());
+      output.Commit(time, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+    }
+    EXPECT_EQ(ReadWholeFile(dir.Path() / "timed.bin"), data);
+    EXPECT_EQ(Attributes(name), DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE});
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    ASSERT_TRUE(GetFileAttributesExW(Wide(name).c_str(), GetFileExInfoStandard, &info));
+    FILETIME local{};
+    SYSTEMTIME written{};
+    ASSERT_TRUE(FileTimeToLocalFileTime(&info.ftLastWriteTime, &local) && FileTimeToSystemTime(&local, &written));
+    EXPECT_EQ((std::vector<WORD>{written.wYear, written.wMonth, written.wDay, written.wHour, written.wMinute,
+                                 written.wSecond}),
+              (std::vector<WORD>{2025, 4, 15, 11, 17, 56}));
+    EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"timed.bin"});
+  }
 }
 
 TEST(ZipWin32, ExtractsBelowPathsLongerThanMaxPath) {
@@ -263,39 +310,85 @@ TEST(ZipWin32, Utf8NamesBecomeUnicodeFileNames) {
   EXPECT_NE(GetFileAttributesW(expected.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-// A device name would send the entry's data to the device, or block on a serial port: refused before any file.
-TEST(ZipWin32, DeviceNamesAreRefused) {
-  for (const std::string& name : {std::string("NUL"), std::string("con.txt"), std::string("dir/COM1/x.txt")}) {
+// A device name would send the entry's data to the device, or block on a serial port; a colon would name a stream
+// of a file or of a folder: refused before any file.
+TEST(ZipWin32, DeviceAndStreamNamesAreRefused) {
+  for (const std::string& name : {std::string("NUL"), std::string("con.txt"), std::string("dir/COM1/x.txt"),
+                                  std::string("dir/ads.txt:evil"), std::string("dir/a::$DATA"),
+                                  std::string("..::$INDEX_ALLOCATION/..::$INDEX_ALLOCATION/x.txt")}) {
     SCOPED_TRACE(name);
     ScratchFolder dir;
     EXPECT_EQ(Extract(dir, Build({Stored("before.txt", "ok"), Stored(name, "lost")}).bytes),
               "Cannot unzip item \"" + name + "\" : unsafe file name.");
-    EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
-    EXPECT_EQ(Attributes(dir / "out\\dir"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(FolderListing(dir.Path() / "out"), std::vector<std::string>{"before.txt"});
   }
 }
 
-TEST(ZipWin32, FailingEntriesLeaveNoFile) {
+// The output folder is the player's game folder: an entry for it, with its own time and attributes, leaves both.
+TEST(ZipWin32, EntriesNamingTheOutputFolderChangeNothing) {
+  for (const std::string name : {"./", "", "./."}) {
+    SCOPED_TRACE("\"" + name + "\"");
+    Entry own = Stored(name, "");
+    own.externalAttributes = 0x17;  // folder, system, hidden, read-only
+    own.dosDate = 0x1421;           // 1990-01-01
+    ScratchFolder dir;
+    CreateDirectoryW(Wide(dir / "out").c_str(), nullptr);
+    const DWORD attributes = Attributes(dir / "out");
+    ASSERT_EQ(Extract(dir, Build({own}).bytes), "");
+    EXPECT_EQ(Attributes(dir / "out"), attributes);
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    ASSERT_TRUE(GetFileAttributesExW(Wide(dir / "out").c_str(), GetFileExInfoStandard, &info));
+    SYSTEMTIME written{};
+    ASSERT_TRUE(FileTimeToSystemTime(&info.ftLastWriteTime, &written));
+    EXPECT_GT(written.wYear, 2000);
+  }
+}
+
+// A failing entry leaves no file of its own, and a file that stood under its name as it was.
+TEST(ZipWin32, FailingEntriesLeaveNoFileAndTheOldOneAsItWas) {
   Entry badCrc = Deflated("bad.txt", std::string(50000, 'b'));
   badCrc.crc = 0x78787878;
-  Entry distant = Stored("far.txt", "far");
+  Entry damaged = Deflated("bad.txt", std::string(50000, 'b'));
+  damaged.payload = std::string("\xFF\xFF\xFF\xFF", 4) + Deflate(std::string(50000, 'b'));
+  Entry distant = Stored("bad.txt", "far");
   distant.centralExtra = ExtraBlock(0x0001, Le64(uint64_t{1} << 50));
   Archive farArchive = Build({Stored("before.txt", "ok"), distant});
   Patch(farArchive, field::kCentralLocalHeaderOffset, 0xFFFFFFFF, 1);
+  Archive cutArchive = Build({Stored("before.txt", "ok"), Stored("bad.txt", std::string(50000, 'c'))});
+  Patch(cutArchive, field::kLocalCompressedSize, 0x7FFFFFFF, 1);
   struct Case {
-    std::string archive, message, name;
+    const char* fault;
+    std::string archive, message;
   };
   const std::vector<Case> cases = {
-      {Build({Stored("before.txt", "ok"), badCrc}).bytes, "Invalid CRC checksum while unzipping bad.txt.", "bad.txt"},
+      {"a wrong CRC", Build({Stored("before.txt", "ok"), badCrc}).bytes,
+       "Invalid CRC checksum while unzipping bad.txt."},
+      {"damaged Deflate data", Build({Stored("before.txt", "ok"), damaged}).bytes, "data error"},
       // A seek beyond what the file system takes reads nothing, as reading there would.
-      {farArchive.bytes, "Stream read error", "far.txt"},
+      {"a header beyond the file system's reach", farArchive.bytes, "Stream read error"},
+      {"stored data cut by the archive's end", cutArchive.bytes, "Stream read error"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScratchFolder dir;
-    EXPECT_EQ(Extract(dir, c.archive), c.message);
-    EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
-    EXPECT_EQ(Attributes(dir / "out\\" + c.name), INVALID_FILE_ATTRIBUTES);
+    for (const bool earlierFile : {false, true}) {
+      SCOPED_TRACE(std::string(c.fault) + (earlierFile ? ", over an earlier file" : ""));
+      ScratchFolder dir;
+      CreateDirectoryW(Wide(dir / "out").c_str(), nullptr);
+      DWORD earlierAttributes = INVALID_FILE_ATTRIBUTES;
+      if (earlierFile) {
+        WriteWholeFile(dir.Path() / "out" / "bad.txt", "old");
+        SetFileAttributesW(Wide(dir / "out\\bad.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+        earlierAttributes = Attributes(dir / "out\\bad.txt");
+      }
+      EXPECT_EQ(Extract(dir, c.archive), c.message);
+      EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
+      if (earlierFile) {
+        EXPECT_EQ(ExtractedContent(dir, "bad.txt"), "old");
+        EXPECT_EQ(Attributes(dir / "out\\bad.txt"), earlierAttributes);
+        EXPECT_EQ(FolderListing(dir.Path() / "out"), (std::vector<std::string>{"bad.txt", "before.txt"}));
+      } else {
+        EXPECT_EQ(FolderListing(dir.Path() / "out"), std::vector<std::string>{"before.txt"});
+      }
+    }
   }
 }
 
