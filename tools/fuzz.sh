@@ -18,5 +18,5 @@ mkdir -p "$build/corpus" "$build/artifacts"
 seeds=(tests/fuzz/seeds)
 [ -d ../shared/corpus/real ] && seeds+=(../shared/corpus/real)
 "$build/tests/fuzz/fuzz_unzip" "$build/corpus" "${seeds[@]}" \
-  -max_total_time="$seconds" -max_len=32768 -timeout=10 -rss_limit_mb=2048 \
+  -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$build/artifacts/" -print_final_stats=1

@@ -11,12 +11,10 @@
 
 namespace {
 
-// The input is taken in pieces of this size: one request per few chunks of Deflate data instead of one per
-// chunk.
-constexpr uInt kInputPiece = 65536;
-// A decoder runs past its entry's data by at most one piece; the archive's read-ahead keeps that much of its
-// previous block, so the next local header is still in memory.
-static_assert(kInputPiece <= ReadAhead::kKeptBehind);
+// The input is taken in pieces of what the archive's read-ahead keeps of its previous block (64 KiB): one request
+// per few chunks of Deflate data instead of one per chunk. A decoder runs past its entry's data by at most one
+// piece, so the next local header is still in memory.
+constexpr auto kInputPiece = static_cast<uInt>(ReadAhead::kKeptBehind);
 
 std::string ZlibErrorText(int code) {
   switch (code) {

@@ -19,14 +19,24 @@
 // only where the reader leaves the blocks. Without it, each record would cost the system a seek and three reads.
 // What the file cannot give fails as it would unbuffered: a position the file refuses raises at SetPosition, a
 // read past the end comes back short.
+// The fuzz build sets both far smaller (DORAR_READ_AHEAD_BLOCK, DORAR_READ_AHEAD_KEPT), so that its small inputs
+// cross many blocks.
+#ifndef DORAR_READ_AHEAD_BLOCK
+#define DORAR_READ_AHEAD_BLOCK (256 * 1024)
+#endif
+#ifndef DORAR_READ_AHEAD_KEPT
+#define DORAR_READ_AHEAD_KEPT (64 * 1024)
+#endif
+
 class ReadAhead final : public TStream {
 public:
   // Large enough that the directory of a pack-sized archive and most entries fit in one block, small enough
   // to be nothing beside the decoder's own buffers.
-  static constexpr size_t kBlockSize = 256 * 1024;
+  static constexpr size_t kBlockSize = DORAR_READ_AHEAD_BLOCK;
   // The end of the previous block kept at the start of the next. A decoder reads its input in pieces and so
   // runs past its entry's data by up to a piece (64 KiB); the next local header lies in what it ran past.
-  static constexpr size_t kKeptBehind = 64 * 1024;
+  static constexpr size_t kKeptBehind = DORAR_READ_AHEAD_KEPT;
+  static_assert(kKeptBehind < kBlockSize, "a block must hold more than what it keeps of the one before");
 
   explicit ReadAhead(std::unique_ptr<TStream> source)
       : source_(std::move(source)), size_(source_->Size()), block_(kBlockSize) {}
