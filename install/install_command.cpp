@@ -42,7 +42,8 @@ void InstallCommand(const InstallInputs& inputs, InstallSteps& steps) {
   // 6. The script names its files relative to the game folder, so that becomes the current directory.
   steps.ChangeCurrentDirectory(inputs.gameFolder);
 
-  // 7. The script, found among the entries just extracted; it runs on its own, unwatched.
+  // 7. The script, found among the entries just extracted; it runs on its own, unwatched. The pack's work is the
+  //    script's, so a start that fails ends the command with its error, without thanks or web page.
   steps.StartScript(inputs.scriptName);
 
   // 8. Shown while the script's console is already open.
