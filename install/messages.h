@@ -1,4 +1,4 @@
-// Every text that the installation puts in front of the player: its two dialogs, its errors, and the run-time's
+// Every text that the installation puts in front of the player: its dialogs, its errors, and the run-time's
 // texts for the I/O codes of the current-directory change.
 #pragma once
 
@@ -12,6 +12,13 @@ inline constexpr char kThanksCaption[] = "Thank you";
 inline constexpr char kThanksText[] = "Thanks for Addons install - Dorar Addons";
 
 inline std::string MissingFolderText(const std::string& folder) { return "Directory " + folder + " not exist!"; }
+
+inline constexpr char kNetworkFolderCaption[] = "Network folder";
+inline std::string NetworkFolderText(const std::string& folder) {
+  return "The game folder " + folder +
+         " is on a network path, where the pack's install script cannot run. Map the share to a drive letter and "
+         "choose the folder on that drive.";
+}
 
 // The script as the shell was asked to start it, then why it did not.
 inline std::string ScriptNotStartedText(const std::string& scriptName, const std::string& reason) {

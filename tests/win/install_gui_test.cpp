@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -263,6 +264,49 @@ TEST_F(InstallGui, MissingFolderGetsTheWarningAndNothingIsExtracted) {
     EXPECT_EQ(std::distance(fs::directory_iterator(game_.Path()), fs::directory_iterator()), 1) << text;
   }
   EXPECT_EQ(EndDescendants(app_->Id()), 0) << "no script was started";
+}
+
+// A game folder on a network path is refused from its text before anything is extracted, even where the share
+// is there: Wine serves "\\server\share" from the folder dosdevices\unc\server\share of its prefix.
+TEST_F(InstallGui, NetworkFolderGetsItsMessageAndNothingIsExtracted) {
+  std::wstring prefix(MAX_PATH, L'\0');
+  prefix.resize(GetEnvironmentVariableW(L"WINEPREFIX", prefix.data(), MAX_PATH));
+  ASSERT_FALSE(prefix.empty()) << "the test runs in a Wine prefix";
+  std::replace(prefix.begin(), prefix.end(), L'/', L'\\');
+  const fs::path shares = L"Z:" + prefix + L"\\dosdevices\\unc";
+  fs::create_directories(shares);
+  {
+    const ScratchFolder server("install_gui_server", shares);
+    const fs::path game = server.Path() / L"share" / L"NHL 09";
+    fs::create_directories(game);
+    const std::wstring name = server.Path().filename().wstring();
+    const std::wstring cases[] = {L"\\\\" + name + L"\\share\\NHL 09", L"\\\\?\\unc\\" + name + L"\\share\\NHL 09",
+                                  L"//" + name + L"/share/NHL 09"};
+    ASSERT_TRUE(fs::is_directory(cases[0])) << "the share is there";
+    const HWND window = Start();
+    ASSERT_NE(window, nullptr);
+    const HCURSOR idle = CursorOver(window);
+    for (const std::wstring& text : cases) {
+      fs::remove(temp_.Path() / "Dadi21_22.zip");
+      SetFolderText(window, text);
+      PostMessageW(Ok(window), BM_CLICK, 0, 0);
+      const HWND message = WaitForDialog(window);
+      ASSERT_NE(message, nullptr) << text;
+      EXPECT_EQ(TextOf(message), L"Network folder");
+      EXPECT_EQ(TextOf(GetDlgItem(message, kMessageTextId)),
+                L"The game folder " + text +
+                    L" is on a network path, where the pack's install script cannot run. Map the share to a drive "
+                    L"letter and choose the folder on that drive.");
+      EXPECT_EQ(CursorOver(window), idle);
+      Press(message, IDOK);
+      EXPECT_TRUE(Staged()) << text;
+      EXPECT_TRUE(fs::is_empty(game)) << text;
+    }
+    EXPECT_EQ(EndDescendants(app_->Id()), 0) << "no script was started";
+    app_.reset();  // a program that did enter the share would keep it from being removed
+  }
+  std::error_code ignored;
+  fs::remove(shares, ignored);
 }
 
 // The ZIP reader's failure reaches the error box: entries written before it stay, no script starts, and the
