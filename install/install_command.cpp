@@ -1,6 +1,7 @@
 #include "install/install_command.h"
 
 #include "install/messages.h"
+#include "install/network_path.h"
 #include "install/package_catalogue.h"
 
 namespace {
@@ -27,7 +28,12 @@ void InstallCommand(const InstallInputs& inputs, InstallSteps& steps) {
   // 2. Every package out of the executable, before the game folder is looked at.
   steps.StagePackages(temp, inputs.packages);
 
-  // 3. A missing game folder ends the command with a warning; the staged files stay.
+  // 3. The game folder. One on a network path, where the script's command prompt cannot start, is told from the
+  //    text before anything probes it; it and a missing one end the command with a warning. The staged files stay.
+  if (IsNetworkPath(inputs.gameFolder)) {
+    steps.ShowMessage(install_messages::kNetworkFolderCaption, install_messages::NetworkFolderText(inputs.gameFolder));
+    return;
+  }
   if (!steps.FolderExists(inputs.gameFolder)) {
     steps.ShowMessage(install_messages::kMissingFolderCaption, install_messages::MissingFolderText(inputs.gameFolder));
     return;
@@ -42,7 +48,8 @@ void InstallCommand(const InstallInputs& inputs, InstallSteps& steps) {
   // 6. The script names its files relative to the game folder, so that becomes the current directory.
   steps.ChangeCurrentDirectory(inputs.gameFolder);
 
-  // 7. The script, found among the entries just extracted; it runs on its own, unwatched.
+  // 7. The script, found among the entries just extracted; it runs on its own, unwatched. The pack's work is the
+  //    script's, so a start that fails ends the command with its error, without thanks or web page.
   steps.StartScript(inputs.scriptName);
 
   // 8. Shown while the script's console is already open.

@@ -15,5 +15,6 @@ struct InstallInputs {
   std::vector<std::string> packages;  // FilesList; the first is the archive that is extracted
 };
 
-// Failures leave as exceptions for the error box; a missing game folder is a warning, not a failure.
+// Failures leave as exceptions for the error box; a missing game folder or one on a network path is a warning,
+// not a failure.
 void InstallCommand(const InstallInputs& inputs, InstallSteps& steps);

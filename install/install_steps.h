@@ -23,7 +23,8 @@ public:
   virtual void Extract(const std::string& archive, const std::string& folder) = 0;
   // The folder, resolved against the current directory of the moment, becomes the current directory.
   virtual void ChangeCurrentDirectory(const std::string& folder) = 0;
-  // The script's default action in the current directory, not awaited; a failure shows nothing.
+  // The script's default action in the current directory, not awaited; a shell that cannot start it raises
+  // EScriptStartError.
   virtual void StartScript(const std::string& scriptName) = 0;
   // The address in the default browser; a failure shows nothing.
   virtual void OpenWebPage(const std::string& url) = 0;

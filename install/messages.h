@@ -1,4 +1,4 @@
-// Every text that the installation puts in front of the player: its two dialogs, its errors, and the run-time's
+// Every text that the installation puts in front of the player: its dialogs, its errors, and the run-time's
 // texts for the I/O codes of the current-directory change.
 #pragma once
 
@@ -12,6 +12,36 @@ inline constexpr char kThanksCaption[] = "Thank you";
 inline constexpr char kThanksText[] = "Thanks for Addons install - Dorar Addons";
 
 inline std::string MissingFolderText(const std::string& folder) { return "Directory " + folder + " not exist!"; }
+
+inline constexpr char kNetworkFolderCaption[] = "Network folder";
+inline std::string NetworkFolderText(const std::string& folder) {
+  return "The game folder " + folder +
+         " is on a network path, where the pack's install script cannot run. Map the share to a drive letter and "
+         "choose the folder on that drive.";
+}
+
+// The script as the shell was asked to start it, then why it did not.
+inline std::string ScriptNotStartedText(const std::string& scriptName, const std::string& reason) {
+  return "Unable to start the install script \"" + scriptName + "\": " + reason;
+}
+
+// Why the shell did not start the script, for the codes that are the shell's own, where the system's texts for
+// the same numbers would mislead (success for 0; disks, paper and devices from 26 on). Its other codes (2, 3, 5,
+// 8, 11) are system error codes and take the system's text.
+struct ShellErrorText {
+  int code;
+  const char* text;
+};
+inline constexpr ShellErrorText kShellErrorTexts[] = {
+    {0, "The system is out of memory or resources."},
+    {26, "Another program is using the file."},                                      // SE_ERR_SHARE
+    {27, "The program registered for this type of file is not set up completely."},  // SE_ERR_ASSOCINCOMPLETE
+    {28, "The program for this type of file did not answer in time."},               // SE_ERR_DDETIMEOUT
+    {29, "The program for this type of file refused the request."},                  // SE_ERR_DDEFAIL
+    {30, "The program for this type of file is busy with other requests."},          // SE_ERR_DDEBUSY
+    {31, "No program is registered for this type of file."},                         // SE_ERR_NOASSOC
+    {32, "A library that the program for this type of file needs was not found."},   // SE_ERR_DLLNOTFOUND
+};
 
 // The run-time's texts by its own code: first the I/O errors that the mapping of system codes can give, then the
 // faults that the run-time names itself (1 and the band from 200 to 236 with its four gaps).

@@ -4,6 +4,7 @@
 #include "install/io_error.h"
 #include "install/messages.h"
 #include "install/package_catalogue.h"
+#include "install/script_start_error.h"
 #include "tests/support/expect_error.h"
 #include "zip/messages.h"
 #include "zip/zip_error.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-enum class Fault { kNone, kStaging, kExtraction, kCurrentDirectory };
+enum class Fault { kNone, kStaging, kExtraction, kCurrentDirectory, kScriptStart };
 
 // Stands in for the platform: a few folders and a current directory that relative texts resolve against, one
 // step that fails on request, and every call written down as one line.
@@ -58,7 +59,10 @@ public:
     if (fault_ == Fault::kCurrentDirectory) throw EInOutError(MappedIoErrorCode(32));  // a sharing violation
     current_ = Resolved(folder);
   }
-  void StartScript(const std::string& scriptName) override { log.push_back("StartScript " + scriptName); }
+  void StartScript(const std::string& scriptName) override {
+    log.push_back("StartScript " + scriptName);
+    if (fault_ == Fault::kScriptStart) throw EScriptStartError(scriptName, "File not found.");
+  }
   void OpenWebPage(const std::string& url) override { log.push_back("OpenWebPage " + url); }
 
   std::vector<std::string> log;
@@ -161,6 +165,24 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
         R"(Cursor busy)", R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)",
         R"(ChangeCurrentDirectory C:\Games\NHL 09)", R"(Cursor default)"},
        "Access denied"},
+      {"the thanks or the web page after a script that did not start, or the hourglass left over the idle window",
+       R"(C:\Temp\)",
+       {R"(C:\Games\NHL 09)", ".Install_Veda.bat", {"Dadi21_22.zip"}},
+       Fault::kScriptStart,
+       1,
+       {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists C:\Games\NHL 09)",
+        R"(Cursor busy)", R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)",
+        R"(ChangeCurrentDirectory C:\Games\NHL 09)", R"(StartScript .Install_Veda.bat)", R"(Cursor default)"},
+       R"(Unable to start the install script ".Install_Veda.bat": File not found.)"},
+      {"a network folder probed, extracted into or met with the missing-folder warning, or the staging skipped",
+       R"(C:\Temp\)",
+       {R"(\\server\share\NHL 09)", ".Install_Veda.bat", {"Dadi21_22.zip"}},
+       Fault::kNone,
+       1,
+       {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
+        R"(ShowMessage Network folder | The game folder \\server\share\NHL 09 is on a network path, where the )"
+        R"(pack's install script cannot run. Map the share to a drive letter and choose the folder on that drive.)"},
+       ""},
       {"trailing backslashes trimmed by the command rather than where the directory changes",
        R"(C:\Temp\)",
        {R"(C:\Games\NHL 09\)", ".Install_Veda.bat", {"Dadi21_22.zip"}},

@@ -2,6 +2,7 @@
 // process: registry values set with the prefix's reg tool, installs into scratch game folders.
 #include "app/control_ids.h"
 #include "app_driver.h"
+#include "base/system_error_text.h"
 #include "base/utf16.h"
 #include "install_test_support.h"
 #include "tests/support/files.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -165,15 +167,53 @@ TEST_F(InstallGui, PressingOkAgainRepeatsEveryStep) {
   EXPECT_TRUE(ScriptLogAppears(game_.Path())) << "the script is started again";
 }
 
-// A pack without the script still ends with the thanks: the shell's refusal shows nothing from the program.
-TEST_F(InstallGui, MissingScriptStillEndsWithTheThanks) {
-  const HWND window = Start();
-  ASSERT_NE(window, nullptr);
-  SendMessageTimeoutW(GetDlgItem(window, kStartEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"missing.bat"),
-                      SMTO_ABORTIFHUNG, 2000, nullptr);
-  InstallThroughToThanks(window, game_.Path().wstring());
-  ExpectPackIn(game_.Path());
-  EXPECT_FALSE(ScriptLogAppears(game_.Path(), 1000));
+// A script that the shell does not start ends the installation in the error box, which names the script and
+// gives the shell's reason: the pack's work is the script's, so no thanks follow. The extracted files stay, and
+// the cursor is the default again.
+TEST_F(InstallGui, ScriptThatDoesNotStartShowsTheErrorBoxAndNoThanks) {
+  const struct {
+    const char* name;
+    std::wstring folder;
+    std::wstring script;  // empty: the main window's own
+    std::wstring reason;
+  } cases[] = {
+      // Under Wine the shell refuses a full name of the script past its limit with the system's "file not found".
+      {"246-character game folder",
+       [this] {
+         const std::wstring folder = game_.Path().wstring() + L"\\NHL 09 ";
+         return folder + std::wstring(246 - folder.size(), L'x');
+       }(),
+       L"", Utf8ToUtf16(SystemErrorText(ERROR_FILE_NOT_FOUND))},
+      // A code of the shell's own, which the system's table would read as a device's failure.
+      {"no program for the script's type", game_.Path() / L"NHL 09", L"Install_Veda.dorar",
+       L"No program is registered for this type of file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(c.folder);
+    if (!c.script.empty()) WriteWholeFile(fs::path(c.folder) / c.script, "@echo off\r\n");
+    const HWND window = Start();
+    ASSERT_NE(window, nullptr);
+    const HCURSOR idle = CursorOver(window);
+    if (!c.script.empty()) {
+      SendMessageTimeoutW(GetDlgItem(window, kStartEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.script.c_str()),
+                          SMTO_ABORTIFHUNG, 2000, nullptr);
+    }
+    const std::wstring script = TextOf(GetDlgItem(window, kStartEdit));
+    SetFolderText(window, c.folder);
+    PostMessageW(Ok(window), BM_CLICK, 0, 0);
+    const HWND box = WaitForDialog(window);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(TextOf(GetDlgItem(box, kErrorTextId)),
+              L"Unable to start the install script \"" + script + L"\": " + c.reason + kErrorBoxLines);
+    EXPECT_EQ(CursorOver(window), idle);
+    Press(box, IDOK);
+    EXPECT_FALSE(app_->ShowsWindow(L"#32770", 1000)) << "no thanks after the error";
+
+    ExpectPackIn(c.folder);
+    EXPECT_EQ(EndDescendants(app_->Id()), 0) << "nothing was started";
+    app_.reset();
+  }
 }
 
 // The current directory is the folder without its trailing backslash, except at a drive root. The root is the
@@ -224,6 +264,49 @@ TEST_F(InstallGui, MissingFolderGetsTheWarningAndNothingIsExtracted) {
     EXPECT_EQ(std::distance(fs::directory_iterator(game_.Path()), fs::directory_iterator()), 1) << text;
   }
   EXPECT_EQ(EndDescendants(app_->Id()), 0) << "no script was started";
+}
+
+// A game folder on a network path is refused from its text before anything is extracted, even where the share
+// is there: Wine serves "\\server\share" from the folder dosdevices\unc\server\share of its prefix.
+TEST_F(InstallGui, NetworkFolderGetsItsMessageAndNothingIsExtracted) {
+  std::wstring prefix(MAX_PATH, L'\0');
+  prefix.resize(GetEnvironmentVariableW(L"WINEPREFIX", prefix.data(), MAX_PATH));
+  ASSERT_FALSE(prefix.empty()) << "the test runs in a Wine prefix";
+  std::replace(prefix.begin(), prefix.end(), L'/', L'\\');
+  const fs::path shares = L"Z:" + prefix + L"\\dosdevices\\unc";
+  fs::create_directories(shares);
+  {
+    const ScratchFolder server("install_gui_server", shares);
+    const fs::path game = server.Path() / L"share" / L"NHL 09";
+    fs::create_directories(game);
+    const std::wstring name = server.Path().filename().wstring();
+    const std::wstring cases[] = {L"\\\\" + name + L"\\share\\NHL 09", L"\\\\?\\unc\\" + name + L"\\share\\NHL 09",
+                                  L"//" + name + L"/share/NHL 09"};
+    ASSERT_TRUE(fs::is_directory(cases[0])) << "the share is there";
+    const HWND window = Start();
+    ASSERT_NE(window, nullptr);
+    const HCURSOR idle = CursorOver(window);
+    for (const std::wstring& text : cases) {
+      fs::remove(temp_.Path() / "Dadi21_22.zip");
+      SetFolderText(window, text);
+      PostMessageW(Ok(window), BM_CLICK, 0, 0);
+      const HWND message = WaitForDialog(window);
+      ASSERT_NE(message, nullptr) << text;
+      EXPECT_EQ(TextOf(message), L"Network folder");
+      EXPECT_EQ(TextOf(GetDlgItem(message, kMessageTextId)),
+                L"The game folder " + text +
+                    L" is on a network path, where the pack's install script cannot run. Map the share to a drive "
+                    L"letter and choose the folder on that drive.");
+      EXPECT_EQ(CursorOver(window), idle);
+      Press(message, IDOK);
+      EXPECT_TRUE(Staged()) << text;
+      EXPECT_TRUE(fs::is_empty(game)) << text;
+    }
+    EXPECT_EQ(EndDescendants(app_->Id()), 0) << "no script was started";
+    app_.reset();  // a program that did enter the share would keep it from being removed
+  }
+  std::error_code ignored;
+  fs::remove(shares, ignored);
 }
 
 // The ZIP reader's failure reaches the error box: entries written before it stay, no script starts, and the
