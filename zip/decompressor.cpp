@@ -74,8 +74,12 @@ void TInflater::Decompress() {
     zs->avail_out = static_cast<uInt>(batch);
     while (zs->avail_out > 0 && !ended) {
       if (zs->avail_in == 0) {
+        // Up to the expected end first, so that a small entry does not copy a whole piece of what follows it;
+        // whole pieces from there on, should the data run longer.
+        const uint64_t piece = inputRead < ExpectedInput ? std::min<uint64_t>(kInputPiece, ExpectedInput - inputRead)
+                                                         : kInputPiece;
         zs->next_in = input.get();
-        zs->avail_in = static_cast<uInt>(InputStream.Read(input.get(), kInputPiece));
+        zs->avail_in = static_cast<uInt>(InputStream.Read(input.get(), static_cast<size_t>(piece)));
         inputRead += zs->avail_in;
       }
       // With no input left inflate cannot move and says Z_BUF_ERROR: the archive ended inside the stream.

@@ -33,6 +33,9 @@ public:
   TStream& InputStream;
   TStream& OutputStream;
   uint32_t CrcValue = 0;
+  // The input bytes that the entry's directory says its data takes; 0 when it does not say. Only a hint for
+  // how much to read: the decoding goes on to the data's own end wherever that lies.
+  uint64_t ExpectedInput = 0;
   // After Decompress, the input bytes that the entry's data took, without what was read ahead past its end.
   uint64_t InputUsed = 0;
   uint32_t ChunkSize;  // the unit of decoded output; kChunksPerWrite of them go out per write

@@ -186,7 +186,9 @@ void TUnZipper::DoUnzip(TFullZipFileEntry& entry, const LocalHeader& local, TStr
 
 void TUnZipper::CopyStored(const TFullZipFileEntry& entry, uint64_t size, TStream& output) {
   uint64_t remaining = size;
-  std::vector<uint8_t> chunk(static_cast<size_t>(std::max<uint32_t>(chunkSize_, 1)) * kChunksPerWrite);
+  // No larger than the entry: a small file takes a small buffer.
+  const uint64_t batch = static_cast<uint64_t>(std::max<uint32_t>(chunkSize_, 1)) * kChunksPerWrite;
+  std::vector<uint8_t> chunk(static_cast<size_t>(std::min(size, batch)));
   uint32_t crc = 0;
   while (remaining > 0) {
     const size_t piece = static_cast<size_t>(std::min<uint64_t>(remaining, chunk.size()));
@@ -208,11 +210,13 @@ void TUnZipper::SetAttributes(const std::string& outputName, const TFullZipFileE
   if (const uint32_t attributes = FatAttributes(entry)) ApplyFatAttributes(outputName, attributes);
 }
 
-std::unique_ptr<TDeCompressor> TUnZipper::CreateDecompressor(TFullZipFileEntry&, uint16_t method, TStream& input,
-                                                             TStream& output) {
+std::unique_ptr<TDeCompressor> TUnZipper::CreateDecompressor(TFullZipFileEntry& entry, uint16_t method,
+                                                             TStream& input, TStream& output) {
   const TDeCompressorClass create = FindDeCompressorClass(method);
   if (!create) throw EZipError(zip_messages::UnsupportedCompression(method));
-  return create(input, output, chunkSize_);
+  std::unique_ptr<TDeCompressor> decoder = create(input, output, chunkSize_);
+  decoder->ExpectedInput = static_cast<uint64_t>(entry.CompressedSize);
+  return decoder;
 }
 
 uint32_t ZipUnixAttrsToFatAttrs(const std::string& name, uint32_t mode) {
