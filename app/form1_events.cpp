@@ -5,7 +5,7 @@
 #include "app/about_form.h"
 #include "app/game_folder_lookup.h"
 #include "install/install_command.h"
-#include "install/install_steps_win32.h"
+#include "install/install_steps.h"
 
 void TForm1::FormCreate(TForm&) { CestaEdit.SetText(LookUpGameFolder(CestaEdit.Text())); }
 

@@ -1,10 +1,9 @@
 #include "install/install_command.h"
 
 #include "base/errors.h"
-#include "install/io_error.h"
+#include "install/install_steps.h"
 #include "install/messages.h"
 #include "install/package_catalogue.h"
-#include "install/script_start_error.h"
 #include "tests/support/expect_error.h"
 #include "zip/messages.h"
 #include "zip/zip_error.h"

@@ -1,5 +1,4 @@
-#include "install/current_directory.h"
-#include "install/io_error.h"
+#include "install/install_steps.h"
 
 #include <gtest/gtest.h>
 

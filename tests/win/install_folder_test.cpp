@@ -1,7 +1,5 @@
 #include "base/utf16.h"
-#include "install/current_directory.h"
-#include "install/folder_exists.h"
-#include "install/io_error.h"
+#include "install/install_steps.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
@@ -32,6 +30,7 @@ protected:
   // The folder stops being the current directory before it is removed.
   void TearDown() override { SetCurrentDirectoryW(Utf8ToUtf16(saved_).c_str()); }
 
+  Win32InstallSteps steps_{nullptr, [](bool) {}};
   const ScratchFolder scratch_{"install_folder"};
   const fs::path root_ = scratch_.Path();
   const std::string rootText_ = scratch_.Text();
@@ -53,7 +52,7 @@ TEST_F(GameFolder, OnlyAnExistingFolderCounts) {
       {rootText_ + "\\missing", false},
       {rootText_ + "\\file.txt", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(DirectoryExists(c.text), c.exists) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(steps_.FolderExists(c.text), c.exists) << c.text;
 }
 
 TEST_F(GameFolder, BecomesTheCurrentDirectoryWithoutTrailingBackslashExceptAtARoot) {
@@ -70,7 +69,7 @@ TEST_F(GameFolder, BecomesTheCurrentDirectoryWithoutTrailingBackslashExceptAtARo
       {"C:\\", "C:\\"},
   };
   for (const auto& c : cases) {
-    EnterFolder(c.text);
+    steps_.ChangeCurrentDirectory(c.text);
     EXPECT_EQ(CurrentDirectory(), c.current) << c.text;
   }
 }
@@ -84,9 +83,9 @@ TEST_F(GameFolder, RefusedChangeIsAnIoErrorAndKeepsTheCurrentDirectory) {
       {rootText_ + "\\missing\\deeper", "Invalid filename"},
       {rootText_ + "\\file.txt", "Unknown Run-Time error : 267"},  // not a directory
   };
-  EnterFolder(rootText_);
+  steps_.ChangeCurrentDirectory(rootText_);
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorOf<EInOutError>([&] { EnterFolder(c.text); }), c.message) << c.text;
+    EXPECT_EQ(ErrorOf<EInOutError>([&] { steps_.ChangeCurrentDirectory(c.text); }), c.message) << c.text;
     EXPECT_EQ(CurrentDirectory(), rootText_);
   }
 }

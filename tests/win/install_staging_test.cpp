@@ -1,10 +1,8 @@
 #include "base/errors.h"
 #include "base/handles.h"
 #include "base/system_error_text.h"
-#include "install/environment.h"
+#include "install/install_steps.h"
 #include "install/package_catalogue.h"
-#include "install/resource_view.h"
-#include "install/stage_packages.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
@@ -28,6 +26,14 @@ class Staging : public ::testing::Test {
 protected:
   fs::path Staged(const char* item) const { return folder_ / item; }
 
+  // The create error quotes the path as built and the system's own text for the refusal.
+  void ExpectCreateError(const std::string& temp, const std::string& path, DWORD code) {
+    EXPECT_EQ(ErrorOf<EFCreateError>([&] { steps_.StagePackages(temp, {"Dadi21_22.zip"}); }),
+              "Unable to create file \"" + path + "\": " + SystemErrorText(code));
+  }
+
+  Win32InstallSteps steps_{nullptr, [](bool) {}};
+
   const ScratchFolder scratch_{"install_staging"};
   const fs::path folder_ = scratch_.Path();
   // The folder as text without its trailing separator, so that the temp folder rule adds it.
@@ -36,15 +42,15 @@ protected:
 
 TEST_F(Staging, CopiesTheResourceByteForByteOverAnOlderLongerFile) {
   WriteWholeFile(Staged("Dadi21_22.zip"), std::string(400000, 'x'));
-  staging::StagePackages(TempFolderText(EnvironmentLookup([&](const std::string&) { return tempText_; })),
-                         {"Dadi21_22.zip"});
+  steps_.StagePackages(TempFolderText(EnvironmentLookup([&](const std::string&) { return tempText_; })),
+                       {"Dadi21_22.zip"});
   const std::string expected = PackageBytes();
   ASSERT_GT(expected.size(), 2 * 131072u);  // the copy takes several chunks
   EXPECT_EQ(ReadWholeFile(Staged("Dadi21_22.zip")), expected);
 }
 
 TEST_F(Staging, EmptyResourceGivesAnEmptyFile) {
-  staging::StagePackages(tempText_ + "\\", {"empty.bin"});
+  steps_.StagePackages(tempText_ + "\\", {"empty.bin"});
   ASSERT_TRUE(fs::exists(Staged("empty.bin")));
   EXPECT_EQ(fs::file_size(Staged("empty.bin")), 0u);
 }
@@ -60,16 +66,10 @@ TEST_F(Staging, MissingResourceEndsTheCopyWithoutAFileForIt) {
       {{"Dadi21_22.zip", "Other.zip", "empty.bin"}, "Resource \"OTHER\" not found", "empty.bin"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorOf<EResNotFound>([&] { staging::StagePackages(tempText_ + "\\", c.items); }), c.message);
+    EXPECT_EQ(ErrorOf<EResNotFound>([&] { steps_.StagePackages(tempText_ + "\\", c.items); }), c.message);
     EXPECT_FALSE(fs::exists(Staged(c.absent))) << c.absent;
   }
   EXPECT_TRUE(fs::exists(Staged("Dadi21_22.zip")));  // items before the failure stay staged
-}
-
-// The create error quotes the path as built and the system's own text for the refusal.
-void ExpectCreateError(const std::string& temp, const std::string& path, DWORD code) {
-  EXPECT_EQ(ErrorOf<EFCreateError>([&] { staging::StagePackages(temp, {"Dadi21_22.zip"}); }),
-            "Unable to create file \"" + path + "\": " + SystemErrorText(code));
 }
 
 TEST_F(Staging, RefusedCreationNamesThePathAndTheSystemsReason) {
@@ -115,20 +115,20 @@ protected:
 TEST_F(Environment, TempFolderComesFromTempThenTmpWhateverTheCase) {
   Set(L"TEMP", nullptr);
   Set(L"TMP", folder_.c_str());
-  EXPECT_EQ(TempFolderText(EnvironmentVariable), tempText_ + "\\");
+  EXPECT_EQ(steps_.TempFolder(), tempText_ + "\\");
   Set(L"temp", L"C:\\elsewhere\\");
-  EXPECT_EQ(TempFolderText(EnvironmentVariable), "C:\\elsewhere\\");
+  EXPECT_EQ(steps_.TempFolder(), "C:\\elsewhere\\");
   Set(L"TEMP", L"");
-  EXPECT_EQ(TempFolderText(EnvironmentVariable), tempText_ + "\\");
+  EXPECT_EQ(steps_.TempFolder(), tempText_ + "\\");
 
-  staging::StagePackages(TempFolderText(EnvironmentVariable), {"Dadi21_22.zip"});
+  steps_.StagePackages(steps_.TempFolder(), {"Dadi21_22.zip"});
   EXPECT_EQ(ReadWholeFile(Staged("Dadi21_22.zip")), PackageBytes());
 }
 
 TEST_F(Environment, WithoutTempAndTmpTheRootOfTheCurrentDriveIsUsed) {
   Set(L"TEMP", nullptr);
   Set(L"TMP", nullptr);
-  ASSERT_EQ(TempFolderText(EnvironmentVariable), "");
+  ASSERT_EQ(steps_.TempFolder(), "");
   // A folder of the package's name in the drive's root makes the creation there fail whoever runs the test.
   const fs::path root = folder_.root_path();
   std::error_code ignored;

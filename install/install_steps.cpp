@@ -1,4 +1,4 @@
-#include "install/io_error.h"
+#include "install/install_steps.h"
 
 #include "install/messages.h"
 
@@ -49,4 +49,9 @@ std::string IoErrorText(int mappedCode) {
     if (known.code == mappedCode) return known.text;
   }
   return install_messages::UnknownRunTimeErrorText(mappedCode);
+}
+
+std::wstring WithoutTrailingBackslashes(std::wstring fullPath) {
+  while (fullPath.size() > 3 && fullPath.back() == L'\\') fullPath.pop_back();
+  return fullPath;
 }
