@@ -2,7 +2,7 @@
 
 #include "install/messages.h"
 #include "install/network_path.h"
-#include "install/package_catalogue.h"
+#include "install/staging.h"
 
 namespace {
 

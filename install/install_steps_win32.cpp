@@ -1,12 +1,11 @@
 #include "install/install_steps.h"
 
 #include "base/handles.h"
+#include "base/rcdata.h"
 #include "base/system_error_text.h"
 #include "base/utf16.h"
-#include "install/chunked_copy.h"
 #include "install/messages.h"
-#include "install/package_catalogue.h"
-#include "install/resource_view.h"
+#include "install/staging.h"
 #include "zip/extract_archive.h"
 #include "zip/file_stream.h"
 
@@ -50,7 +49,7 @@ std::string Win32InstallSteps::TempFolder() { return TempFolderText(EnvironmentV
 void Win32InstallSteps::StagePackages(const std::string& tempFolder, const std::vector<std::string>& packages) {
   for (const std::string& item : packages) {
     // The resource first, so a missing one leaves no file behind; the file closes before the view goes.
-    ResourceView resource(PackageResourceName(item));
+    ResourceView resource(FindRcData(PackageResourceName(item)));
     TFileStream staged(StagedPath(tempFolder, item), FileMode::CreateAlways);
     CopyInChunks(resource, staged);
   }

@@ -1,5 +1,5 @@
 #include "install/messages.h"
-#include "install/package_catalogue.h"
+#include "install/staging.h"
 
 #include <gtest/gtest.h>
 

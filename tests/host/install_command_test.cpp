@@ -3,7 +3,7 @@
 #include "base/errors.h"
 #include "install/install_steps.h"
 #include "install/messages.h"
-#include "install/package_catalogue.h"
+#include "install/staging.h"
 #include "tests/support/expect_error.h"
 #include "zip/messages.h"
 #include "zip/zip_error.h"

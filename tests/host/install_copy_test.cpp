@@ -1,5 +1,5 @@
 #include "base/errors.h"
-#include "install/chunked_copy.h"
+#include "install/staging.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"

@@ -2,7 +2,7 @@
 #include "base/handles.h"
 #include "base/system_error_text.h"
 #include "install/install_steps.h"
-#include "install/package_catalogue.h"
+#include "install/staging.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
