@@ -1,7 +1,7 @@
 #include "app/form1.h"
 
 #include "app/control_ids.h"
-#include "install/install_script.h"
+#include "install/install_command.h"
 #include "resources/resource_ids.h"
 
 #include <tuple>

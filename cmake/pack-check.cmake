@@ -19,7 +19,7 @@ endif()
 file(GLOB pack_check_sources CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/base/*.h" "${CMAKE_SOURCE_DIR}/base/CMakeLists.txt"
   "${CMAKE_SOURCE_DIR}/zip/*.cpp" "${CMAKE_SOURCE_DIR}/zip/*.h" "${CMAKE_SOURCE_DIR}/zip/CMakeLists.txt"
-  "${CMAKE_SOURCE_DIR}/tools/pack_check/*" "${CMAKE_SOURCE_DIR}/install/install_script.h")
+  "${CMAKE_SOURCE_DIR}/tools/pack_check/*" "${CMAKE_SOURCE_DIR}/install/*.h")
 add_custom_command(OUTPUT "${DORAR_PACK_CHECK}"
   COMMAND ${CMAKE_COMMAND} --build "${pack_check_tree}"
   DEPENDS ${pack_check_sources}

@@ -1,4 +1,4 @@
-#include "install/network_path.h"
+#include "install/install_command.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // emptied before and removed after. Prints one line and exits 0 when the pack would install; otherwise prints
 // what stops it and exits 1.
 #include "base/printable_name.h"
-#include "install/install_script.h"
+#include "install/install_command.h"
 #include "zip/extract_archive.h"
 
 #include <cstdint>
