@@ -1,7 +1,7 @@
 #include "zip/decompressor.h"
 
 #include "zip/crc32.h"
-#include "zip/stream_read.h"
+#include "zip/read_ahead.h"
 
 #include <zlib.h>
 
@@ -76,8 +76,8 @@ void TInflater::Decompress() {
       if (zs->avail_in == 0) {
         // Up to the expected end first, so that a small entry does not copy a whole piece of what follows it;
         // whole pieces from there on, should the data run longer.
-        const uint64_t piece = inputRead < ExpectedInput ? std::min<uint64_t>(kInputPiece, ExpectedInput - inputRead)
-                                                         : kInputPiece;
+        const uint64_t piece =
+            inputRead < ExpectedInput ? std::min<uint64_t>(kInputPiece, ExpectedInput - inputRead) : kInputPiece;
         zs->next_in = input.get();
         zs->avail_in = static_cast<uInt>(InputStream.Read(input.get(), static_cast<size_t>(piece)));
         inputRead += zs->avail_in;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/errors.h"
+#include "zip/stream.h"
 
 #include <array>
 #include <cstddef>
@@ -28,10 +29,6 @@ public:
     pos_ += count;
     return bytes;
   }
-  void Skip(size_t count) {
-    Need(count);
-    pos_ += count;
-  }
   size_t Remaining() const { return size_ - pos_; }
 
 private:
@@ -53,6 +50,21 @@ private:
 
 template <size_t N>
 using RecordBytes = std::array<uint8_t, N>;
+
+// Reads a fixed-size record; raises EReadError when the stream ends inside it.
+template <size_t N>
+RecordBytes<N> ReadRecord(TStream& stream) {
+  RecordBytes<N> bytes{};
+  stream.ReadBuffer(bytes.data(), bytes.size());
+  return bytes;
+}
+
+// Reads a name or extra field of a 16-bit length, so at most 64 KiB.
+inline std::string ReadText(TStream& stream, uint16_t length) {
+  std::string text(length, '\0');
+  stream.ReadBuffer(text.data(), text.size());
+  return text;
+}
 
 // A 16- or 32-bit field of all ones says that the value lives in the Zip64 records instead.
 constexpr uint16_t kZip64Marker16 = 0xFFFF;

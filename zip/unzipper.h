@@ -13,8 +13,8 @@
 #include "zip/archive_regions.h"
 #include "zip/decompressor.h"
 #include "zip/file_system.h"
+#include "zip/read_ahead.h"
 #include "zip/records.h"
-#include "zip/stream_read.h"
 #include "zip/zip_entry.h"
 #include "zip/zip_error.h"
 

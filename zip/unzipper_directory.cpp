@@ -2,7 +2,6 @@
 #include "zip/unzipper.h"
 
 #include "zip/messages.h"
-#include "zip/stream_read.h"
 
 #include <algorithm>
 #include <vector>

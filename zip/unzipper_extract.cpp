@@ -5,7 +5,6 @@
 #include "zip/crc32.h"
 #include "zip/file_system.h"
 #include "zip/messages.h"
-#include "zip/stream_read.h"
 #include "zip/unsafe_name.h"
 
 #include <algorithm>
@@ -210,8 +209,8 @@ void TUnZipper::SetAttributes(const std::string& outputName, const TFullZipFileE
   if (const uint32_t attributes = FatAttributes(entry)) ApplyFatAttributes(outputName, attributes);
 }
 
-std::unique_ptr<TDeCompressor> TUnZipper::CreateDecompressor(TFullZipFileEntry& entry, uint16_t method,
-                                                             TStream& input, TStream& output) {
+std::unique_ptr<TDeCompressor> TUnZipper::CreateDecompressor(TFullZipFileEntry& entry, uint16_t method, TStream& input,
+                                                             TStream& output) {
   const TDeCompressorClass create = FindDeCompressorClass(method);
   if (!create) throw EZipError(zip_messages::UnsupportedCompression(method));
   std::unique_ptr<TDeCompressor> decoder = create(input, output, chunkSize_);

@@ -4,7 +4,7 @@
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
 #include "zip/file_stream.h"
-#include "zip/stream_read.h"
+#include "zip/read_ahead.h"
 
 #include <gtest/gtest.h>
 
