@@ -128,7 +128,3 @@ protected:
   // The stretches of the archive used so far by the running extraction.
   ArchiveRegions usedRegions_;
 };
-
-// FAT attribute bits for a Unix mode: archive always, hidden for dot names, the type's bit, read-only when the
-// owner may not write.
-uint32_t ZipUnixAttrsToFatAttrs(const std::string& name, uint32_t mode);

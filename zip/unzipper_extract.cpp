@@ -1,24 +1,19 @@
-// Writing the entries: local headers, output names, folders and files, stored copies and decoding, times and
-// attributes.
+// Writing the entries: local headers, output names, folders and files, stored copies and decoding; the times and
+// attributes that zip/attributes.h reads from each entry.
 #include "zip/unzipper.h"
 
+#include "zip/attributes.h"
 #include "zip/crc32.h"
 #include "zip/file_system.h"
 #include "zip/messages.h"
 #include "zip/unsafe_name.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace {
 
 uint64_t SaturatingEnd(uint64_t start, uint64_t size) { return size > UINT64_MAX - start ? UINT64_MAX : start + size; }
-
-std::string LastComponent(const std::string& archiveName) {
-  const size_t slash = archiveName.rfind('/');
-  return slash == std::string::npos ? archiveName : archiveName.substr(slash + 1);
-}
 
 // The bytes of a stored entry's data: the local header's size, or its Zip64 block's; the directory's when a
 // data descriptor follows the data, since copying nothing would lose the entry's content.
@@ -26,29 +21,6 @@ uint64_t StoredSize(const LocalFileHeader& header, const Zip64ExtraInfo& zip64, 
   if (header.CompressedSize != 0) return zip64.CompressedSize != 0 ? zip64.CompressedSize : header.CompressedSize;
   if (header.GeneralFlags & zip_flags::kDataDescriptor) return directorySize;
   return 0;
-}
-
-// The entry's time, unless the DOS format cannot hold it (before 1980, after 2099): the file keeps its own then.
-std::optional<LocalDateTime> ModificationTime(const TFullZipFileEntry& entry) {
-  if (!DateTimeToZipDateTime(entry.DateTime)) return std::nullopt;
-  return entry.DateTime;
-}
-
-// The FAT attribute bits that the entry's host and attributes give; 0 for none.
-uint32_t FatAttributes(const TFullZipFileEntry& entry) {
-  if (entry.Attributes == 0) return 0;
-  switch (entry.OS) {
-    case zip_hosts::kFat:
-    case zip_hosts::kHpfs:
-    case zip_hosts::kNtfs:
-    case zip_hosts::kVfat:
-      return entry.Attributes;
-    case zip_hosts::kUnix:
-    case zip_hosts::kOsx:
-      return ZipUnixAttrsToFatAttrs(LastComponent(entry.GetArchiveFileName()), entry.Attributes);
-    default:
-      return 0;
-  }
 }
 
 }  // namespace
@@ -216,27 +188,4 @@ std::unique_ptr<TDeCompressor> TUnZipper::CreateDecompressor(TFullZipFileEntry& 
   std::unique_ptr<TDeCompressor> decoder = create(input, output, chunkSize_);
   decoder->ExpectedInput = static_cast<uint64_t>(entry.CompressedSize);
   return decoder;
-}
-
-uint32_t ZipUnixAttrsToFatAttrs(const std::string& name, uint32_t mode) {
-  uint32_t attributes = fat_attributes::kArchive;
-  if (!name.empty() && name[0] == '.' && name != "." && name != "..") attributes |= fat_attributes::kHidden;
-  switch (mode & unix_mode::kTypeMask) {
-    case unix_mode::kDirectory:
-      attributes |= fat_attributes::kDirectory;
-      break;
-    case unix_mode::kSymlink:
-      attributes |= fat_attributes::kReparsePoint;
-      break;
-    case unix_mode::kFifo:
-    case unix_mode::kCharDevice:
-    case unix_mode::kBlockDevice:
-    case unix_mode::kSocket:
-      attributes |= fat_attributes::kSystem;
-      break;
-    default:
-      break;
-  }
-  if ((mode & unix_mode::kOwnerWrite) == 0) attributes |= fat_attributes::kReadOnly;
-  return attributes;
 }
