@@ -6,8 +6,8 @@
 #include "base/utf16.h"
 #include "install/messages.h"
 #include "install/staging.h"
-#include "zip/extract_archive.h"
 #include "zip/file_stream.h"
+#include "zip/unzipper.h"
 
 #include <shellapi.h>
 

@@ -1,6 +1,6 @@
 // Developer's driver of the ZIP reader, for benchmarks and checks: unzipper ARCHIVE OUTDIR
 // Exits 0 when every entry is written; otherwise prints the error's message and exits 1.
-#include "zip/extract_archive.h"
+#include "zip/unzipper.h"
 
 #include <cstdio>
 #include <exception>

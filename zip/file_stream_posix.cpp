@@ -1,6 +1,6 @@
 #include "zip/file_stream.h"
 
-#include "zip/posix_path.h"
+#include "zip/path_posix.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

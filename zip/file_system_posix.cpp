@@ -1,7 +1,7 @@
 #include "zip/file_system.h"
 
 #include "base/file_descriptor.h"
-#include "zip/posix_path.h"
+#include "zip/path_posix.h"
 #include "zip/records.h"
 
 #include <fcntl.h>
@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <utility>

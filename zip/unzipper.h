@@ -1,5 +1,6 @@
-// The ZIP reader: reads an archive's directory and writes its entries under an output folder. ExtractArchive
-// (zip/extract_archive.h) runs the whole sequence:
+// The ZIP reader: reads an archive's directory and writes its entries under an output folder. ExtractArchive,
+// below, runs the whole sequence as its callers need it (the install step, the command-line driver, the pack
+// check and the tests):
 //   TUnZipper zip;
 //   zip.SetFileName(archive);
 //   zip.SetOutputPath(folder);
@@ -10,17 +11,23 @@
 // the entries and, while a run lasts, the open archive and the stretches of it already used.
 #pragma once
 
+#include "base/errors.h"
 #include "zip/archive_regions.h"
 #include "zip/decompressor.h"
 #include "zip/file_system.h"
 #include "zip/read_ahead.h"
 #include "zip/records.h"
 #include "zip/zip_entry.h"
-#include "zip/zip_error.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+// The ZIP reader's own refusals: an archive it cannot read or an entry it will not write. Streams and files fail
+// with the foundation's kinds.
+class EZipError : public Exception {
+  using Exception::Exception;
+};
 
 class TUnZipper {
 public:
@@ -128,3 +135,11 @@ protected:
   // The stretches of the archive used so far by the running extraction.
   ArchiveRegions usedRegions_;
 };
+
+// Names the archive and the folder on `zipper`, reads the directory, then writes every entry under the folder.
+// Only the names are set; everything else keeps the reader's settings. Errors travel on as the reader raises
+// them; the entries written before a failure stay.
+void ExtractArchive(TUnZipper& zipper, const std::string& archive, const std::string& folder);
+
+// The same with a reader of its own, which is gone before an error travels on.
+void ExtractArchive(const std::string& archive, const std::string& folder);

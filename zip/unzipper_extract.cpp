@@ -189,3 +189,15 @@ std::unique_ptr<TDeCompressor> TUnZipper::CreateDecompressor(TFullZipFileEntry& 
   decoder->ExpectedInput = static_cast<uint64_t>(entry.CompressedSize);
   return decoder;
 }
+
+void ExtractArchive(TUnZipper& zipper, const std::string& archive, const std::string& folder) {
+  zipper.SetFileName(archive);
+  zipper.SetOutputPath(folder);
+  zipper.Examine();
+  zipper.UnZipAllFiles();
+}
+
+void ExtractArchive(const std::string& archive, const std::string& folder) {
+  TUnZipper zipper;
+  ExtractArchive(zipper, archive, folder);
+}

@@ -3,7 +3,7 @@
 // written outside the output folder) is a finding.
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
-#include "zip/extract_archive.h"
+#include "zip/unzipper.h"
 
 #include <sys/resource.h>
 

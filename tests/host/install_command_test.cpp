@@ -6,7 +6,7 @@
 #include "install/staging.h"
 #include "tests/support/expect_error.h"
 #include "zip/messages.h"
-#include "zip/zip_error.h"
+#include "zip/unzipper.h"
 
 #include <gtest/gtest.h>
 

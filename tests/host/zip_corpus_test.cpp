@@ -5,7 +5,7 @@
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
-#include "zip/extract_archive.h"
+#include "zip/unzipper.h"
 
 #include <gtest/gtest.h>
 

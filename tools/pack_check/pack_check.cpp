@@ -5,7 +5,7 @@
 // what stops it and exits 1.
 #include "base/printable_name.h"
 #include "install/install_command.h"
-#include "zip/extract_archive.h"
+#include "zip/unzipper.h"
 
 #include <cstdint>
 #include <cstdio>
