@@ -3,9 +3,27 @@
 // whose control characters show as "?".
 #pragma once
 
-#include "base/printable_name.h"
-
+#include <algorithm>
 #include <string>
+
+// A name that comes from outside, such as an archive's entry name, as a message shows it. Its control characters
+// become "?": a NUL byte would end the text wherever it is taken as C text (the error box, a driver's output), and
+// line breaks or escape sequences would forge lines of their own. The bytes of UTF-8 and ANSI text stay.
+inline std::string PrintableName(std::string name) {
+  std::replace_if(
+      name.begin(), name.end(),
+      [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+      },
+      '?');
+  return name;
+}
+
+// The system's own text for an error code, as the create error quotes it (Windows; base/messages_win32.cpp): from
+// the system message table in the user's default language, at most 255 characters, the trailing line break that
+// the table puts after every message removed.
+std::string SystemErrorText(unsigned long code);
 
 namespace base_messages {
 

@@ -1,8 +1,8 @@
 #include "install/install_steps.h"
 
 #include "base/handles.h"
+#include "base/messages.h"
 #include "base/rcdata.h"
-#include "base/system_error_text.h"
 #include "base/utf16.h"
 #include "install/messages.h"
 #include "install/staging.h"

@@ -1,6 +1,6 @@
 #include "zip/file_stream.h"
 
-#include "base/system_error_text.h"
+#include "base/messages.h"
 #include "base/utf16.h"
 #include "zip/long_path_win32.h"
 

@@ -2,7 +2,7 @@
 // names print with their control characters shown as "?".
 #pragma once
 
-#include "base/printable_name.h"
+#include "base/messages.h"
 
 #include <cstdint>
 #include <string>

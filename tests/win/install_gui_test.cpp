@@ -2,7 +2,7 @@
 // process: registry values set with the prefix's reg tool, installs into scratch game folders.
 #include "app/control_ids.h"
 #include "app_driver.h"
-#include "base/system_error_text.h"
+#include "base/messages.h"
 #include "base/utf16.h"
 #include "install_test_support.h"
 #include "tests/support/files.h"

@@ -1,6 +1,6 @@
 #include "base/errors.h"
 #include "base/handles.h"
-#include "base/system_error_text.h"
+#include "base/messages.h"
 #include "install/install_steps.h"
 #include "install/staging.h"
 #include "tests/support/expect_error.h"

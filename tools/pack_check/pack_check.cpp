@@ -3,7 +3,7 @@
 // in the game folder, and requires the install script as a file at the archive's root. The scratch folder is
 // emptied before and removed after. Prints one line and exits 0 when the pack would install; otherwise prints
 // what stops it and exits 1.
-#include "base/printable_name.h"
+#include "base/messages.h"
 #include "install/install_command.h"
 #include "zip/unzipper.h"
 

@@ -1,4 +1,4 @@
-#include "base/system_error_text.h"
+#include "base/messages.h"
 
 #include "base/handles.h"
 #include "base/utf16.h"
