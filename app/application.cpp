@@ -1,13 +1,17 @@
 #include "app/application.h"
 
 #include "app/error_box.h"
-#include "app/error_text.h"
+#include "app/messages.h"
 #include "base/utf16.h"
+#include "gui/com_init.h"
 #include "gui/error_boundary.h"
 
 TApplication Application;
 
 namespace {
+
+// The exit code of a program whose start-up failed with an unhandled exception, once the error box has shown it.
+constexpr int kStartupFailureExitCode = 217;
 
 std::string ExecutableTitle() {
   std::wstring path(MAX_PATH, L'\0');
@@ -92,7 +96,21 @@ void TApplication::HandleException(const std::string& message) {
   if (showingError_) ExitProcess(0);
   showingError_ = true;
   const HWND owner = GetActiveWindow();
-  const ErrorBoxChoice choice = ShowErrorBox(owner, title_, ErrorBoxText(message));
+  const ErrorBoxChoice choice = ShowErrorBox(owner, title_, app_messages::ErrorBoxText(message));
   showingError_ = false;
   if (choice == ErrorBoxChoice::Abort) ExitProcess(0);
+}
+
+int RunApplication(void (*createForms)()) {
+  // The pictures are decoded with WIC, a COM service; the windows go while it still serves them.
+  ComInitialization com;
+  struct FormsRelease {
+    ~FormsRelease() { Application.DestroyForms(); }
+  } release;
+  const bool ran = GuardedCall([createForms] {
+    Application.Initialize();
+    createForms();
+    Application.Run();
+  });
+  return ran ? 0 : kStartupFailureExitCode;
 }

@@ -65,3 +65,8 @@ private:
 };
 
 extern TApplication Application;
+
+// The program's start-up order and its end: the application object, the windows made by `createForms` in their
+// order, the message loop. Returns the process's exit code: 0 after the main window has closed; 217 when start-up
+// fails outside a window's creation handler, after the failure has been shown in the error box.
+int RunApplication(void (*createForms)());

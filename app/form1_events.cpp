@@ -3,7 +3,7 @@
 #include "app/form1.h"
 
 #include "app/about_form.h"
-#include "app/game_folder_lookup.h"
+#include "app/game_folder.h"
 #include "install/install_command.h"
 #include "install/install_steps.h"
 

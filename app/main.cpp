@@ -3,7 +3,6 @@
 #include "app/about_form.h"
 #include "app/application.h"
 #include "app/form1.h"
-#include "app/startup.h"
 #include "base/system_library.h"
 
 #include <windows.h>

@@ -12,6 +12,15 @@ inline constexpr char kErrorBoxButtonLines[] =
 inline constexpr char kErrorBoxOk[] = "&OK";
 inline constexpr char kErrorBoxAbort[] = "Abort";
 
+// The error box's text for a failure's message: the message, closed with a full stop unless it already ends with
+// one, then an empty line and the two fixed lines that explain the buttons. Lines are separated by CR LF, as
+// Windows controls expect.
+inline std::string ErrorBoxText(const std::string& message) {
+  std::string text = message;
+  if (text.empty() || text.back() != '.') text += '.';
+  return text + kErrorBoxButtonLines;
+}
+
 // The game folder's registration.
 inline std::string InvalidRegistryDataType(const std::string& valueName) {
   return "Invalid registry data type: \"" + valueName + "\"";

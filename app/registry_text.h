@@ -7,7 +7,10 @@
 #include <string_view>
 
 // A key path relative to the reader's root key: one leading backslash dropped.
-std::string RelativeKeyPath(const std::string& keyPath);
+inline std::string RelativeKeyPath(const std::string& keyPath) {
+  if (!keyPath.empty() && keyPath.front() == '\\') return keyPath.substr(1);
+  return keyPath;
+}
 
 // UTF-16 units that hold a string value's data of this many bytes; an odd size rounds up.
 inline std::size_t RegistryTextUnits(std::size_t dataSize) { return (dataSize + 1) / 2; }

@@ -35,8 +35,8 @@ INNER_TIERS = {
              "speed_button"],
             ["form"]],
     # The rules, the folder lookup and the error box first; then the two windows; then the application object that
-    # runs them; then start-up and the entry.
-    "app": [["form1", "about_form"], ["application"], ["startup", "main"]],
+    # runs them, with the start-up order; then the entry.
+    "app": [["form1", "about_form"], ["application"], ["main"]],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -1,5 +1,5 @@
 // The error box's text, composed from a failure's message.
-#include "app/error_text.h"
+#include "app/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(ErrorBoxText, ClosesTheMessageWithOneFullStop) {
       {"Invalid registry data type: \"\"", "Invalid registry data type: \"\"."},
       {"", "."},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorBoxText(c.message), c.firstLine + kFixedLines) << c.message;
+  for (const auto& c : cases) EXPECT_EQ(app_messages::ErrorBoxText(c.message), c.firstLine + kFixedLines) << c.message;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // key press reached OK.
 #include "app/application.h"
 #include "app/form1.h"
-#include "app/startup.h"
 #include "base/errors.h"
 #include "gui/error_boundary.h"
 

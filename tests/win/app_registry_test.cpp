@@ -1,4 +1,4 @@
-#include "app/game_folder_lookup.h"
+#include "app/game_folder.h"
 #include "app/registry_reader.h"
 #include "base/handles.h"
 #include "base/utf16.h"

@@ -1,6 +1,5 @@
-#include "app/game_folder_lookup.h"
-
 #include "app/game_folder.h"
+
 #include "app/registry_reader.h"
 
 #include <windows.h>
