@@ -233,6 +233,8 @@ TEST(ZipWin32, HiddenAndSystemTargetsAreReplaced) {
     SetFileAttributesW(Wide(dir / "out\\.Install.bat").c_str(), old);
     EXPECT_EQ(Extract(dir, Build({Stored(".Install.bat", "new")}).bytes), "");
     EXPECT_EQ(ExtractedContent(dir, ".Install.bat"), "new");
+    // The new file has the entry's attributes (none here), not the old file's; Wine shows every dot name hidden.
+    EXPECT_EQ(Attributes(dir / "out\\.Install.bat") & FILE_ATTRIBUTE_SYSTEM, 0u);
   }
 }
 
