@@ -31,6 +31,15 @@ IconHandle LoadMainIcon(int sizeMetric) {
   return IconHandle(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0)));
 }
 
+// The application's windows, destroyed when the scope ends however it ends: made after COM, they go before it.
+class FormsScope {
+public:
+  FormsScope() = default;
+  FormsScope(const FormsScope&) = delete;
+  FormsScope& operator=(const FormsScope&) = delete;
+  ~FormsScope() { Application.DestroyForms(); }
+};
+
 // Enter is a command key only when pressed alone: with Shift or Ctrl held it goes to the focused control as typed,
 // so it clicks neither the focused button nor the default one.
 bool IsModifiedEnter(const MSG& message) {
@@ -103,10 +112,8 @@ void TApplication::HandleException(const std::string& message) {
 
 int RunApplication(void (*createForms)()) {
   // The pictures are decoded with WIC, a COM service; the windows go while it still serves them.
-  ComInitialization com;
-  struct FormsRelease {
-    ~FormsRelease() { Application.DestroyForms(); }
-  } release;
+  const ComInitialization com;
+  const FormsScope forms;
   const bool ran = GuardedCall([createForms] {
     Application.Initialize();
     createForms();

@@ -20,9 +20,9 @@ namespace {
 
 // One scratch folder per process, in memory where the machine has it. Output files are capped at 1 MiB (a
 // larger write fails as a full disk would), so that inputs claiming huge entries stay quick and small.
-class TScratch {
+class FuzzScratch {
 public:
-  TScratch() : folder_("fuzz", fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) {
+  FuzzScratch() : folder_("fuzz", fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1 << 20, 1 << 20};
     setrlimit(RLIMIT_FSIZE, &limit);
@@ -39,7 +39,7 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static TScratch scratch;
+  static FuzzScratch scratch;
   WriteWholeFile(scratch.Archive(), std::string_view(reinterpret_cast<const char*>(data), size));
   fs::create_directories(scratch.Output());
 

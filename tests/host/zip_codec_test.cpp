@@ -16,9 +16,9 @@
 namespace {
 
 // A stream over a string; writes stop at `capacity`, as on a full disk.
-class TMemoryStream final : public TStream {
+class MemoryStream final : public TStream {
 public:
-  explicit TMemoryStream(std::string data = {}, size_t capacity = std::string::npos)
+  explicit MemoryStream(std::string data = {}, size_t capacity = std::string::npos)
       : data_(std::move(data)), capacity_(capacity) {}
   size_t Read(void* buffer, size_t count) override {
     const size_t n = std::min(count, data_.size() - std::min(data_.size(), pos_));
@@ -83,8 +83,8 @@ TEST(ZipInflate, DecodesToTheFinalBlockAndReportsZlibErrors) {
   };
   for (const InflateCase& c : cases) {
     SCOPED_TRACE(c.what);
-    TMemoryStream input(c.input);
-    TMemoryStream output({}, c.capacity);
+    MemoryStream input(c.input);
+    MemoryStream output({}, c.capacity);
     TInflater inflater(input, output, 16384);
     EXPECT_EQ(inflater.ZipID(), 8);
     EXPECT_EQ(OutcomeOf<Exception>([&] { inflater.Decompress(); }), c.message);
@@ -96,7 +96,7 @@ TEST(ZipInflate, DecodesToTheFinalBlockAndReportsZlibErrors) {
 }
 
 TEST(ZipInflate, FactoryKnowsDeflateOnly) {
-  TMemoryStream input, output;
+  MemoryStream input, output;
   TFullZipFileEntries entries;
   TUnZipper zip;
   EXPECT_EQ(zip.CreateDecompressor(entries.Add(), 8, input, output)->ZipID(), 8);

@@ -341,16 +341,16 @@ TEST(ZipExtract, EntriesNamingTheOutputFolderChangeNothing) {
 
 // Archive times are local times: the test runs in a zone of its own, away from UTC, so that a time taken as UTC
 // shows.
-class TCentralEuropeanTime {
+class CentralEuropeanTime {
 public:
-  TCentralEuropeanTime() {
+  CentralEuropeanTime() {
     if (const char* zone = std::getenv("TZ")) saved_ = zone;
     setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
     tzset();
   }
-  TCentralEuropeanTime(const TCentralEuropeanTime&) = delete;
-  TCentralEuropeanTime& operator=(const TCentralEuropeanTime&) = delete;
-  ~TCentralEuropeanTime() {
+  CentralEuropeanTime(const CentralEuropeanTime&) = delete;
+  CentralEuropeanTime& operator=(const CentralEuropeanTime&) = delete;
+  ~CentralEuropeanTime() {
     if (saved_) {
       setenv("TZ", saved_->c_str(), 1);
     } else {
@@ -364,7 +364,7 @@ private:
 };
 
 TEST(ZipExtract, SetsModificationTimeAndReadOnlyState) {
-  const TCentralEuropeanTime zone;
+  const CentralEuropeanTime zone;
   const auto unixEntry = [](const std::string& name, uint32_t mode) {
     Entry e = Stored(name, "x");
     e.versionMadeBy = 0x0314;
@@ -395,7 +395,7 @@ TEST(ZipExtract, SetsModificationTimeAndReadOnlyState) {
 }
 
 // A subclass that tries to change the settings from inside the run.
-class TMeddlingUnZipper : public TUnZipper {
+class MeddlingUnZipper : public TUnZipper {
 public:
   void UnZipOneFile(TFullZipFileEntry& entry) override {
     for (const auto& change :
@@ -409,7 +409,7 @@ public:
 
 TEST(ZipExtract, SettingsAreRefusedWhileUnzipping) {
   ScratchFolder dir;
-  TMeddlingUnZipper zip;
+  MeddlingUnZipper zip;
   ASSERT_EQ(Extract(dir, Build({Stored("a.txt", "a")}).bytes, &zip), "");
   const std::string refusal = "Changing output file name is not allowed while (un)zipping.";
   EXPECT_EQ(zip.messages, (std::vector<std::string>{refusal, refusal}));
@@ -425,17 +425,17 @@ TEST(ZipExtract, EmptyFileNameFailsToOpen) {
 }
 
 // A file-size limit makes writes fail as a full disk would.
-class TFileSizeLimit {
+class FileSizeLimit {
 public:
-  explicit TFileSizeLimit(rlim_t bytes) {
+  explicit FileSizeLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &saved_);
     previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{bytes, saved_.rlim_max};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
-  TFileSizeLimit(const TFileSizeLimit&) = delete;
-  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-  ~TFileSizeLimit() {
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &saved_);
     std::signal(SIGXFSZ, previousHandler_);
   }
@@ -461,7 +461,7 @@ TEST(ZipExtract, WriteFailureLeavesNoPartialFile) {
       zip.SetOutputPath(dir / "out");
       std::string error;
       {
-        TFileSizeLimit limit(100000);
+        FileSizeLimit limit(100000);
         error = OutcomeOf<Exception>([&] { zip.UnZipAllFiles(); });
       }
       EXPECT_EQ(error, "Stream write error");

@@ -10,9 +10,9 @@
 
 namespace {
 
-class TFailingCreateForm : public TForm1 {
+class FailingCreateForm : public TForm1 {
 public:
-  TFailingCreateForm() {
+  FailingCreateForm() {
     OnCreate = [](TForm&) { throw Exception("FormCreate failed"); };
   }
 };
@@ -35,7 +35,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
   }
   if (mode == L"creation-failure") {
     return RunApplication([] {
-      TFailingCreateForm* form = nullptr;
+      FailingCreateForm* form = nullptr;
       Application.CreateForm(form);
     });
   }

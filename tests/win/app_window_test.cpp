@@ -172,31 +172,34 @@ TEST_F(MainWindowTest, GradientButtonTracksTheMouseAndClicks) {
 
 // On a denser screen the layout grows from 96 pixels per inch by the density's ratio. Wine hands the prefix's
 // density to programs that declare no awareness of it, so setting it for the prefix puts the program on such a
-// screen; the setting is put back before the next test.
-class DenseScreenTest : public ::testing::Test {
-protected:
-  DenseScreenTest() {
+// screen; the setting is put back when the scope ends.
+class DenseScreen {
+public:
+  explicit DenseScreen(DWORD dpi) {
     RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
                     desktop_.put(), nullptr);
     DWORD size = sizeof previous_;
     hadValue_ = RegQueryValueExW(desktop_.get(), kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_),
                                  &size) == ERROR_SUCCESS;
-    const DWORD dense = 120;
-    RegSetValueExW(desktop_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dense), sizeof dense);
+    RegSetValueExW(desktop_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
   }
-  ~DenseScreenTest() override {
+  DenseScreen(const DenseScreen&) = delete;
+  DenseScreen& operator=(const DenseScreen&) = delete;
+  ~DenseScreen() {
     if (hadValue_)
       RegSetValueExW(desktop_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_), sizeof previous_);
     else RegDeleteValueW(desktop_.get(), kValue);
   }
 
+private:
   static constexpr const wchar_t* kValue = L"LogPixels";
   RegistryKey desktop_;
   DWORD previous_ = 0;
   bool hadValue_ = false;
 };
 
-TEST_F(DenseScreenTest, LayoutIsScaledBy120Over96) {
+TEST(DenseScreenTest, LayoutIsScaledBy120Over96) {
+  const DenseScreen dense(120);
   AppProcess app{DORAR_EXE};
   const HWND window = app.WaitForWindow(L"TForm1");
   ASSERT_NE(window, nullptr);

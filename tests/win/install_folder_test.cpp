@@ -1,5 +1,6 @@
 #include "base/utf16.h"
 #include "install/install_steps.h"
+#include "install_test_support.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
@@ -25,16 +26,14 @@ protected:
   void SetUp() override {
     fs::create_directories(root_ / L"Hry \u010Ce\u0161tina \u017E");
     WriteWholeFile(root_ / "file.txt", "x");
-    saved_ = CurrentDirectory();
   }
-  // The folder stops being the current directory before it is removed.
-  void TearDown() override { SetCurrentDirectoryW(Utf8ToUtf16(saved_).c_str()); }
 
   Win32InstallSteps steps_{nullptr, [](bool) {}};
   const ScratchFolder scratch_{"install_folder"};
   const fs::path root_ = scratch_.Path();
   const std::string rootText_ = scratch_.Text();
-  std::string saved_;
+  // Made after the folder, so that the folder stops being the current directory before it is removed.
+  const KeptCurrentDirectory keptDirectory_;
 };
 
 TEST_F(GameFolder, OnlyAnExistingFolderCounts) {

@@ -37,17 +37,12 @@ class InstallGui : public ::testing::Test {
 protected:
   void SetUp() override {
     Reg(std::wstring(L"delete ") + Quoted(kGameKey) + L" /f");
-    for (const wchar_t* name : {L"TEMP", L"TMP"}) {
-      wchar_t value[MAX_PATH] = {};
-      savedEnvironment_.emplace_back(name, GetEnvironmentVariableW(name, value, MAX_PATH) ? value : L"");
-    }
     // The program inherits this process's environment: its staged archive goes to a temp folder of the test's.
     SetEnvironmentVariableW(L"TEMP", temp_.Path().c_str());
   }
   void TearDown() override {
     if (app_) EndDescendants(app_->Id());
     app_.reset();
-    for (const auto& [name, value] : savedEnvironment_) SetEnvironmentVariableW(name.c_str(), value.c_str());
     Reg(std::wstring(L"delete ") + Quoted(kGameKey) + L" /f");
   }
 
@@ -125,7 +120,8 @@ protected:
   ScratchFolder temp_{"install_gui_temp"};
   ScratchFolder game_{"install_gui_game"};
   std::unique_ptr<AppProcess> app_;
-  std::vector<std::pair<std::wstring, std::wstring>> savedEnvironment_;
+  const KeptEnvironmentVariable keptTemp_{L"TEMP"};
+  const KeptEnvironmentVariable keptTmp_{L"TMP"};
 };
 
 TEST_F(InstallGui, InstallsIntoTheGameFolderAndStartsTheScriptThere) {

@@ -79,8 +79,6 @@ TEST(StandInScript, ReportsWhatTheGameFolderHoldsKeepsALogAndDeletesItself) {
       // Names that the command line would otherwise run (&) or drop (!) are printed as they are.
       {"tools on the search path, special characters in the names", L"NHL 09 ! & Co (x86)", true, Tools::OnPath},
   };
-  std::wstring savedPath(32767, L'\0');
-  savedPath.resize(GetEnvironmentVariableW(L"PATH", savedPath.data(), static_cast<DWORD>(savedPath.size())));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const ScratchFolder scratch("install_script");
@@ -124,9 +122,11 @@ TEST(StandInScript, ReportsWhatTheGameFolderHoldsKeepsALogAndDeletesItself) {
     expectedFiles.erase(game / ".Install_Veda.bat");
     expectedFiles[game / "Install_Veda.log"] = expectedLog;
 
-    SetEnvironmentVariableW(L"PATH", (tools.wstring() + L";" + savedPath).c_str());
-    EXPECT_EQ(RunScript(game), 0u);
-    SetEnvironmentVariableW(L"PATH", savedPath.c_str());
+    {
+      const KeptEnvironmentVariable path(L"PATH");
+      SetEnvironmentVariableW(L"PATH", (tools.wstring() + L";" + path.Value()).c_str());
+      EXPECT_EQ(RunScript(game), 0u);
+    }
 
     EXPECT_EQ(FilesUnder(scratch.Path()), expectedFiles);
   }

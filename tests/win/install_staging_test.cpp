@@ -3,6 +3,7 @@
 #include "base/messages.h"
 #include "install/install_steps.h"
 #include "install/staging.h"
+#include "install_test_support.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
@@ -95,21 +96,11 @@ TEST(SystemErrorText, IsTheSystemsSentenceWithoutLineBreak) {
 
 class Environment : public Staging {
 protected:
-  void SetUp() override {
-    for (const wchar_t* name : {L"TEMP", L"TMP"}) {
-      wchar_t value[MAX_PATH] = {};
-      saved_.emplace_back(name, GetEnvironmentVariableW(name, value, MAX_PATH) ? value : L"");
-    }
-    GetCurrentDirectoryW(MAX_PATH, directory_);
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) SetEnvironmentVariableW(name.c_str(), value.c_str());
-    SetCurrentDirectoryW(directory_);
-  }
   static void Set(const wchar_t* name, const wchar_t* value) { SetEnvironmentVariableW(name, value); }
 
-  std::vector<std::pair<std::wstring, std::wstring>> saved_;
-  wchar_t directory_[MAX_PATH] = {};
+  const KeptEnvironmentVariable keptTemp_{L"TEMP"};
+  const KeptEnvironmentVariable keptTmp_{L"TMP"};
+  const KeptCurrentDirectory keptDirectory_;
 };
 
 TEST_F(Environment, TempFolderComesFromTempThenTmpWhateverTheCase) {

@@ -6,6 +6,7 @@
 #include <tlhelp32.h>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 DWORD Reg(const std::wstring& arguments) {
@@ -59,3 +60,22 @@ int EndDescendants(DWORD processId) {
   }
   return ended;
 }
+
+KeptEnvironmentVariable::KeptEnvironmentVariable(const wchar_t* name) : name_(name) {
+  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return;
+  std::wstring value(size, L'\0');
+  value.resize(GetEnvironmentVariableW(name, value.data(), size));
+  value_ = std::move(value);
+}
+
+KeptEnvironmentVariable::~KeptEnvironmentVariable() {
+  SetEnvironmentVariableW(name_.c_str(), value_ ? value_->c_str() : nullptr);
+}
+
+KeptCurrentDirectory::KeptCurrentDirectory() {
+  directory_.resize(GetCurrentDirectoryW(0, nullptr));
+  directory_.resize(GetCurrentDirectoryW(static_cast<DWORD>(directory_.size()), directory_.data()));
+}
+
+KeptCurrentDirectory::~KeptCurrentDirectory() { SetCurrentDirectoryW(directory_.c_str()); }
