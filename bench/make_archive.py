@@ -13,10 +13,12 @@ The content is a vocabulary of 20 random tiles of 256 bytes, each use followed b
 which Deflate packs about 11:1 like the pack's pictures and containers. A fixed seed makes every run write
 the same archive.
 """
+import os
 import random
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from zipwriter import ZipWriter, ntfs_times  # noqa: E402
 
 UNPACKED_TARGET = 195_527_955
 
@@ -61,40 +63,19 @@ def content(rng, tiles, size):
     return b"".join(parts)[:size]
 
 
+# The times that the NTFS extra block of every pack entry holds, as Windows FILETIME.
+PACK_FILETIME = 0x01D9F0E2A5B3C000
+
+
 def write_archive(path, entries, ntfs_extra):
     """entries: iterable of (name, chunks) where chunks yields the content piece by piece."""
-    central = []
+    extra = ntfs_times(PACK_FILETIME, PACK_FILETIME, PACK_FILETIME) if ntfs_extra else b""
     with open(path, "wb") as out:
+        archive = ZipWriter(out)
         for name, chunks in entries:
-            offset = out.tell()
-            raw = name.encode("ascii")
-            header_at = out.tell()
-            out.write(b"\0" * (30 + len(raw)))
-            compressor = zlib.compressobj(6, zlib.DEFLATED, -15)
-            crc = size = packed = 0
-            for chunk in chunks:
-                crc = zlib.crc32(chunk, crc)
-                size += len(chunk)
-                data = compressor.compress(chunk)
-                packed += len(data)
-                out.write(data)
-            data = compressor.flush()
-            packed += len(data)
-            out.write(data)
-            end = out.tell()
-            out.seek(header_at)
-            out.write(struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, 8, 0x5A3C, 0x5A8F, crc, packed, size,
-                                  len(raw), 0) + raw)
-            out.seek(end)
-            extra = struct.pack("<HHIHH3Q", 0x000A, 32, 0, 1, 24, 0x01D9F0E2A5B3C000, 0x01D9F0E2A5B3C000,
-                                0x01D9F0E2A5B3C000) if ntfs_extra else b""
-            central.append(struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 0x0A3F, 20, 0, 8, 0x5A3C, 0x5A8F, crc,
-                                       packed, size, len(raw), len(extra), 0, 0, 0, 0x20, offset) + raw + extra)
-        directory_at = out.tell()
-        directory = b"".join(central)
-        out.write(directory)
-        out.write(struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(central), len(central), len(directory),
-                              directory_at, 0))
+            archive.add(name, chunks, dos_time=0x5A3C, dos_date=0x5A8F, version_made_by=0x0A3F,
+                        external_attributes=0x20, central_extra=extra)
+        archive.finish()
 
 
 def pack(path):
