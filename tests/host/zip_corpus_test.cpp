@@ -1,5 +1,5 @@
 // Real archives written by other tools (../shared/corpus): each must do what its row of expected.tsv says.
-// The folder lives outside the repository; the test is skipped where it does not exist.
+// The folder lives outside the repository; the test is skipped, saying so, where it does not exist.
 #include "base/errors.h"
 #include "tests/support/corpus.h"
 #include "tests/support/expect_error.h"
@@ -33,7 +33,10 @@ std::map<std::string, std::string> FilesUnder(const fs::path& root) {
 
 TEST(ZipCorpus, EachArchiveDoesWhatItsRowExpects) {
   const char* corpus = std::getenv("DORAR_CORPUS");
-  if (!corpus || !fs::exists(fs::path(corpus) / "expected.tsv")) GTEST_SKIP() << "no corpus folder";
+  if (!corpus) GTEST_SKIP() << "DORAR_CORPUS names no corpus folder";
+  if (!fs::exists(fs::path(corpus) / "expected.tsv")) {
+    GTEST_SKIP() << "no corpus at " << corpus << ": the shared folder of real archives is not beside the clone";
+  }
   std::ifstream table(fs::path(corpus) / "expected.tsv");
   std::string line;
   std::getline(table, line);
