@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the include graph of the program's code against its layers.
+"""Checks the include graph of the program's code against its layers, and the design note's map against the tree.
 
 A module is a header and its implementation files: dir/name.h with dir/name.cpp and any dir/name_part.cpp, such
 as the platform implementations dir/name_win32.cpp and dir/name_posix.cpp. The top-level folders are the layers; a
@@ -7,10 +7,14 @@ module may include modules of its own folder and of the folders that its folder 
 form no cycle. Inside a folder the modules are free among themselves, unless the folder's short table below puts
 some of them above the rest.
 
+The design note (docs/design.md) is the newcomer's map: every path it names must exist, and every source file of
+the program's layers must belong to an entry of its table of where each behaviour lives.
+
     tools/check_layers.py [ROOT]           prints each fault and exits 1, or exits 0 silently
     tools/check_layers.py --graph [ROOT]   prints which folders each folder includes, then each module with the
                                            modules it includes
 """
+import fnmatch
 import pathlib
 import re
 import sys
@@ -40,6 +44,16 @@ INNER_TIERS = {
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+
+NOTE = "docs/design.md"
+# A path in the note: a name in backquotes that starts at a folder of the tree, such as `zip/unzipper.h`, a pattern
+# such as `install/install_steps*` (a "*" stands for any part of one name), or a folder such as `tools/pack_check/`,
+# which takes in everything below it.
+NOTE_PATH = re.compile(r"`([A-Za-z0-9_][^`\s:]*/[^`\s:]*)`")
+# The table of where each behaviour lives: the rows under the header row that names the files' column.
+TABLE_HEADER = re.compile(r"^\|\s*Behaviour\s*\|\s*Files\s*\|\s*$")
+# The program's source files, which the table must place.
+SOURCE_SUFFIXES = {".h", ".cpp", ".rc"}
 
 
 def module_of(path: pathlib.Path, root: pathlib.Path) -> str:
@@ -129,6 +143,55 @@ def check(graph: dict) -> list:
     return faults
 
 
+def note_paths(text: str) -> list:
+    return NOTE_PATH.findall(text)
+
+
+def table_entries(text: str) -> list:
+    """The paths in the rows of the note's table, in order."""
+    entries, in_table = [], False
+    for line in text.splitlines():
+        if TABLE_HEADER.match(line):
+            in_table = True
+        elif in_table and line.startswith("|"):
+            entries += note_paths(line)
+        elif in_table:
+            break
+    return entries
+
+
+def matches(entry: str, path: str) -> bool:
+    """Whether the relative path belongs to the entry: the file itself, a file the pattern names, or anything below
+    the folder."""
+    if entry.endswith("/"):
+        return path.startswith(entry)
+    return path.count("/") == entry.count("/") and fnmatch.fnmatchcase(path, entry)
+
+
+def named_path_exists(root: pathlib.Path, entry: str) -> bool:
+    if entry.endswith("/"):
+        return (root / entry).is_dir()
+    if "*" in entry:
+        return any(root.glob(entry))
+    return (root / entry).exists()
+
+
+def check_map(root: pathlib.Path) -> list:
+    note = root / NOTE
+    if not note.is_file():
+        return [f"{NOTE}: missing"]
+    text = note.read_text(encoding="utf-8")
+    faults = [f"{NOTE} names {entry}, which does not exist"
+              for entry in dict.fromkeys(note_paths(text)) if not named_path_exists(root, entry)]
+    entries = table_entries(text)
+    for folder in FOLDER_LAYERS:
+        for path in sorted((root / folder).rglob("*")):
+            relative = path.relative_to(root).as_posix()
+            if path.suffix in SOURCE_SUFFIXES and not any(matches(entry, relative) for entry in entries):
+                faults.append(f"{relative} belongs to no entry of the table in {NOTE}")
+    return faults
+
+
 def folder_place(folder: str) -> int:
     return list(FOLDER_LAYERS).index(folder) if folder in FOLDER_LAYERS else len(FOLDER_LAYERS)
 
@@ -156,7 +219,7 @@ def main() -> int:
         for module in sorted(graph):
             print(f"{module}: {' '.join(sorted(graph[module]))}")
         return 0
-    faults = check(graph)
+    faults = check(graph) + check_map(root)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

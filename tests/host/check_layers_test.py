@@ -1,4 +1,5 @@
-"""Checks that the layer check finds what it is there to find, on small trees written for each case.
+"""Checks that the layer check finds what it is there to find, on small trees written for each case, each with a
+design note whose table places its files.
 
   python3 check_layers_test.py
 """
@@ -11,19 +12,35 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools"))
 import check_layers  # noqa: E402
 
 
+def note(*entries: str, prose: str = "") -> str:
+    """A design note whose table has one row for each entry."""
+    rows = "".join(f"| Behaviour {n} | {entry} |\n" for n, entry in enumerate(entries))
+    return f"# Design\n\n{prose}\n\n| Behaviour | Files |\n|---|---|\n{rows}\nAfter the table.\n"
+
+
+# A note that places every file of the layers' folders.
+EVERY_FOLDER = note(*(f"`{folder}/`" for folder in check_layers.FOLDER_LAYERS))
+
+
 class CheckLayersTest(unittest.TestCase):
     def faults(self, files: dict) -> list:
-        """The faults of a tree that holds every module that a folder's tier table names, empty, and then the
-        given files."""
+        """The faults of a tree that holds the layers' folders, every module that a folder's tier table names,
+        empty, a design note that places every file of the layers, and then the given files; a case may give a note
+        of its own, or None for none."""
         with tempfile.TemporaryDirectory() as folder:
             root = pathlib.Path(folder)
+            for layer in check_layers.FOLDER_LAYERS:
+                (root / layer).mkdir()
             tree = {f"{folder}/{name}.h": "" for folder, tiers in check_layers.INNER_TIERS.items()
                     for names in tiers for name in names}
+            tree[check_layers.NOTE] = EVERY_FOLDER
             tree.update(files)
             for name, text in tree.items():
+                if text is None:
+                    continue
                 (root / name).parent.mkdir(parents=True, exist_ok=True)
                 (root / name).write_text(text, encoding="utf-8")
-            return check_layers.check(check_layers.include_graph(root))
+            return check_layers.check(check_layers.include_graph(root)) + check_layers.check_map(root)
 
     def test_layered_tree_passes(self):
         self.assertEqual(self.faults({
@@ -75,6 +92,35 @@ class CheckLayersTest(unittest.TestCase):
         for fault, files, expected in cases:
             with self.subTest(fault):
                 self.assertEqual(self.faults(files), expected)
+
+    def test_map_faults(self):
+        files = {"zip/reader.h": "", "zip/reader.cpp": "", "zip/reader_win32.cpp": "", "install/steps.h": "",
+                 "resources/DorarAddons.rc": "", "tools/pack_check/check.cpp": ""}
+        cases = [
+            ("a note whose exact names, patterns and folders place every file",
+             note("`zip/reader*`", "`install/steps.h`", "`resources/`", "`app/`, `gui/`"),
+             []),
+            ("a note that names a file that does not exist",
+             note("`zip/reader*`", "`install/steps.h`, `install/gone.cpp`", "`resources/`", "`app/`, `gui/`"),
+             ["docs/design.md names install/gone.cpp, which does not exist"]),
+            ("a pattern and a folder that match nothing, outside the table too",
+             note("`zip/reader*`", "`install/steps.h`", "`resources/`", "`app/`, `gui/`",
+                  prose="The old copy in `install/copy*` and the checks in `tools/checks/`."),
+             ["docs/design.md names install/copy*, which does not exist",
+              "docs/design.md names tools/checks/, which does not exist"]),
+            ("a source file that the table omits",
+             note("`zip/reader.*`", "`install/steps.h`", "`resources/`", "`app/`, `gui/`"),
+             ["zip/reader_win32.cpp belongs to no entry of the table in docs/design.md"]),
+            ("a source file that only the prose names",
+             note("`zip/reader*`", "`resources/`", "`app/`, `gui/`", prose="The steps, `install/steps.h`."),
+             ["install/steps.h belongs to no entry of the table in docs/design.md"]),
+        ]
+        for fault, text, expected in cases:
+            with self.subTest(fault):
+                self.assertEqual(self.faults({**files, check_layers.NOTE: text}), expected)
+
+    def test_tree_without_note(self):
+        self.assertEqual(self.faults({check_layers.NOTE: None}), ["docs/design.md: missing"])
 
     def test_table_name_without_module(self):
         with tempfile.TemporaryDirectory() as folder:
