@@ -198,11 +198,12 @@ def main():
 
     entries = len(zipfile.ZipFile(trace_archive).infolist())
     environment = dict(os.environ, WINEDEBUG="+relay")
-    for case, target in (("new files in an existing folder", TARGET_CALLS_NEW),
-                         ("every file replaced", TARGET_CALLS_REPLACED)):
+    # The first traced run writes into an empty "data" folder, the second over the files that the first left there.
+    for case, target, empty_first in (("new files in an existing folder", TARGET_CALLS_NEW, True),
+                                      ("every file replaced", TARGET_CALLS_REPLACED, False)):
         counts = {}
         for name, out in outs.items():
-            if case.startswith("new"):
+            if empty_first:
                 fresh(out, "data")
             trace_path = os.path.join(data, "relay.txt")
             with open(trace_path, "w") as trace:
