@@ -127,6 +127,8 @@ protected:
   std::unique_ptr<ReadAhead> archiveStream_;
   // The stretches of the archive used so far by the running extraction.
   ArchiveRegions usedRegions_;
+  // What every entry's data passes through, kept from entry to entry.
+  TransferBuffers buffers_;
 };
 
 // FAT attribute bits for a Unix mode: archive always, hidden for dot names, the type's bit, read-only when the
