@@ -13,7 +13,9 @@ import io
 import os
 import sys
 
-from zipwriter import NeedsZip64, ZipWriter, ntfs_times
+# The build runs this from the source tree, which keeps no bytecode cache of its neighbour.
+sys.dont_write_bytecode = True
+from zipwriter import NeedsZip64, ZipWriter, ntfs_times  # noqa: E402
 
 MAX_NAME = 23
 VERSION_MADE_BY = 63        # 6.3, host byte 0

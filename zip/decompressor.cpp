@@ -56,21 +56,21 @@ private:
 
 }  // namespace
 
-TDeCompressor::TDeCompressor(TStream& input, TStream& output, uint32_t chunkSize)
-    : InputStream(input), OutputStream(output), ChunkSize(chunkSize) {}
+TDeCompressor::TDeCompressor(TStream& input, TStream& output, uint32_t chunkSize, TransferBuffers& buffers)
+    : InputStream(input), OutputStream(output), ChunkSize(chunkSize), Buffers(buffers) {}
 
 void TInflater::Decompress() {
   CrcValue = 0;
   uint64_t inputRead = 0;
-  // Left uninitialised: every byte is written before it is read, and clearing them cost more than the
-  // checksum of a small entry.
-  const std::unique_ptr<Bytef[]> input(new Bytef[kInputPiece]);
   // A zero chunk could never hold output, so the loop would not end.
   const size_t batch = static_cast<size_t>(std::max<uint32_t>(ChunkSize, 1)) * kChunksPerWrite;
-  const std::unique_ptr<Bytef[]> chunk(new Bytef[batch]);
+  if (Buffers.input.size() < kInputPiece) Buffers.input.resize(kInputPiece);
+  if (Buffers.output.size() < batch) Buffers.output.resize(batch);
+  Bytef* const input = Buffers.input.data();
+  Bytef* const chunk = Buffers.output.data();
   InflateStream zs;
   for (bool ended = false; !ended;) {
-    zs->next_out = chunk.get();
+    zs->next_out = chunk;
     zs->avail_out = static_cast<uInt>(batch);
     while (zs->avail_out > 0 && !ended) {
       if (zs->avail_in == 0) {
@@ -78,8 +78,8 @@ void TInflater::Decompress() {
         // whole pieces from there on, should the data run longer.
         const uint64_t piece =
             inputRead < ExpectedInput ? std::min<uint64_t>(kInputPiece, ExpectedInput - inputRead) : kInputPiece;
-        zs->next_in = input.get();
-        zs->avail_in = static_cast<uInt>(InputStream.Read(input.get(), static_cast<size_t>(piece)));
+        zs->next_in = input;
+        zs->avail_in = static_cast<uInt>(InputStream.Read(input, static_cast<size_t>(piece)));
         inputRead += zs->avail_in;
       }
       // With no input left inflate cannot move and says Z_BUF_ERROR: the archive ended inside the stream.
@@ -88,15 +88,16 @@ void TInflater::Decompress() {
       else if (result != Z_OK) throw EDecompressionError(ZlibErrorText(result));
     }
     const size_t produced = batch - zs->avail_out;
-    CrcValue = DataCrc32(CrcValue, chunk.get(), produced);
-    OutputStream.WriteBuffer(chunk.get(), produced);
+    CrcValue = DataCrc32(CrcValue, chunk, produced);
+    OutputStream.WriteBuffer(chunk, produced);
   }
   InputUsed = inputRead - zs->avail_in;
 }
 
 TDeCompressorClass FindDeCompressorClass(uint16_t method) {
   if (method != TInflater::kZipID) return nullptr;
-  return [](TStream& input, TStream& output, uint32_t chunkSize) -> std::unique_ptr<TDeCompressor> {
-    return std::make_unique<TInflater>(input, output, chunkSize);
+  return [](TStream& input, TStream& output, uint32_t chunkSize,
+            TransferBuffers& buffers) -> std::unique_ptr<TDeCompressor> {
+    return std::make_unique<TInflater>(input, output, chunkSize, buffers);
   };
 }

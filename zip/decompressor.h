@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // A failure of the Deflate decoding, carrying zlib's text for its result code ("data error", "buffer error").
 class EDecompressionError : public EStreamError {
@@ -18,9 +19,17 @@ class EDecompressionError : public EStreamError {
 // more in system calls than the reader's own work; batches of 256 KiB keep memory small and the calls few.
 constexpr uint32_t kChunksPerWrite = 16;
 
+// The buffers that a reader's decoding and stored copies pass data through, taken once for all its entries: under
+// Wine and on Windows, memory of these sizes comes fresh from the system each time it is taken, and asking for it
+// per entry cost more than the entries' own writes.
+struct TransferBuffers {
+  std::vector<uint8_t> input;   // archive data on its way to a decoder
+  std::vector<uint8_t> output;  // decoded or copied data on its way to the file
+};
+
 class TDeCompressor {
 public:
-  TDeCompressor(TStream& input, TStream& output, uint32_t chunkSize);
+  TDeCompressor(TStream& input, TStream& output, uint32_t chunkSize, TransferBuffers& buffers);
   TDeCompressor(const TDeCompressor&) = delete;
   TDeCompressor& operator=(const TDeCompressor&) = delete;
   virtual ~TDeCompressor() = default;
@@ -39,6 +48,7 @@ public:
   // After Decompress, the input bytes that the entry's data took, without what was read ahead past its end.
   uint64_t InputUsed = 0;
   uint32_t ChunkSize;  // the unit of decoded output; kChunksPerWrite of them go out per write
+  TransferBuffers& Buffers;
 };
 
 // Raw Deflate through zlib. It decodes to the stream's final block whatever the headers say about
@@ -53,5 +63,6 @@ public:
 };
 
 // The decoder class for a method, as a constructor to call; null when no class decodes it.
-using TDeCompressorClass = std::unique_ptr<TDeCompressor> (*)(TStream& input, TStream& output, uint32_t chunkSize);
+using TDeCompressorClass = std::unique_ptr<TDeCompressor> (*)(TStream& input, TStream& output, uint32_t chunkSize,
+                                                              TransferBuffers& buffers);
 TDeCompressorClass FindDeCompressorClass(uint16_t method);

@@ -134,6 +134,8 @@ protected:
   std::unique_ptr<ReadAhead> archiveStream_;
   // The stretches of the archive used so far by the running extraction.
   ArchiveRegions usedRegions_;
+  // What every entry's data passes through, kept from entry to entry.
+  TransferBuffers buffers_;
 };
 
 // Names the archive and the folder on `zipper`, reads the directory, then writes every entry under the folder.

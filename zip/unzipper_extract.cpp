@@ -157,9 +157,9 @@ void TUnZipper::DoUnzip(TFullZipFileEntry& entry, const LocalHeader& local, TStr
 
 void TUnZipper::CopyStored(const TFullZipFileEntry& entry, uint64_t size, TStream& output) {
   uint64_t remaining = size;
-  // No larger than the entry: a small file takes a small buffer.
-  const uint64_t batch = static_cast<uint64_t>(std::max<uint32_t>(chunkSize_, 1)) * kChunksPerWrite;
-  std::vector<uint8_t> chunk(static_cast<size_t>(std::min(size, batch)));
+  const size_t batch = static_cast<size_t>(std::max<uint32_t>(chunkSize_, 1)) * kChunksPerWrite;
+  std::vector<uint8_t>& chunk = buffers_.output;
+  if (chunk.size() < batch) chunk.resize(batch);
   uint32_t crc = 0;
   while (remaining > 0) {
     const size_t piece = static_cast<size_t>(std::min<uint64_t>(remaining, chunk.size()));
@@ -185,7 +185,7 @@ std::unique_ptr<TDeCompressor> TUnZipper::CreateDecompressor(TFullZipFileEntry& 
                                                              TStream& output) {
   const TDeCompressorClass create = FindDeCompressorClass(method);
   if (!create) throw EZipError(zip_messages::UnsupportedCompression(method));
-  std::unique_ptr<TDeCompressor> decoder = create(input, output, chunkSize_);
+  std::unique_ptr<TDeCompressor> decoder = create(input, output, chunkSize_, buffers_);
   decoder->ExpectedInput = static_cast<uint64_t>(entry.CompressedSize);
   return decoder;
 }

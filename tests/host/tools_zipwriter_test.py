@@ -9,6 +9,7 @@ import sys
 import unittest
 import zipfile
 
+sys.dont_write_bytecode = True  # the source tree keeps no bytecode cache of the writer
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools"))
 import zipwriter  # noqa: E402
 

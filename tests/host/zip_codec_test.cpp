@@ -85,7 +85,8 @@ TEST(ZipInflate, DecodesToTheFinalBlockAndReportsZlibErrors) {
     SCOPED_TRACE(c.what);
     MemoryStream input(c.input);
     MemoryStream output({}, c.capacity);
-    TInflater inflater(input, output, 16384);
+    TransferBuffers buffers;
+    TInflater inflater(input, output, 16384, buffers);
     EXPECT_EQ(inflater.ZipID(), 8);
     EXPECT_EQ(OutcomeOf<Exception>([&] { inflater.Decompress(); }), c.message);
     if (c.message.empty()) {
