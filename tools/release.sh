@@ -94,6 +94,7 @@ if [ "$way" = pkcs12 ] || [ "$way" = pkcs11 ]; then
     readable "$certificate" || fail "DORAR_SIGN_PKCS12: no certificate file at $certificate"
     certificate_setting=DORAR_SIGN_PKCS12
     signing_with=$certificate
+    key_name="in $certificate"
   else
     module=${DORAR_SIGN_PKCS11_MODULE:-}
     for setting in DORAR_SIGN_PKCS11_MODULE DORAR_SIGN_PKCS11_KEY DORAR_SIGN_PKCS11_CERT; do
@@ -121,6 +122,7 @@ if [ "$way" = pkcs12 ] || [ "$way" = pkcs11 ]; then
     esac
     certificate_setting=DORAR_SIGN_PKCS11_CERT
     signing_with="$DORAR_SIGN_PKCS11_KEY through $module"
+    key_name=$DORAR_SIGN_PKCS11_KEY
   fi
   readable "$password" || fail "DORAR_SIGN_PASSWORD_FILE: no password file at $password"
 
@@ -215,7 +217,7 @@ case "$way" in
         *"Unable to load module"*) fail "DORAR_SIGN_PKCS11_MODULE: $module is not a PKCS#11 module" ;;
         *"private key was not found"*) fail "DORAR_SIGN_PKCS11_KEY: the token has no private key $DORAR_SIGN_PKCS11_KEY" ;;
         *"certificate was not found"*) fail "DORAR_SIGN_PKCS11_CERT: the token has no certificate $DORAR_SIGN_PKCS11_CERT" ;;
-        *"consistency of a private key"*) fail "$certificate_setting: the certificate is not the key's" ;;
+        *"consistency of a private key"*) fail "$certificate_setting: the certificate does not belong to the key $key_name" ;;
         *)
           cat "$work/check.log" >&2
           fail "osslsigncode could not sign with these settings"
@@ -230,10 +232,12 @@ case "$way" in
   adopt)
     adopted=$DORAR_SIGN_ADOPT
     readable "$adopted" || fail "DORAR_SIGN_ADOPT: no file at $adopted"
-    check_certificate "$adopted" DORAR_SIGN_ADOPT "$work/adopted-certificates"
+    osslsigncode extract-signature -in "$adopted" -out "$work/adopted.sig" >/dev/null 2>&1 ||
+      fail "DORAR_SIGN_ADOPT: $adopted carries no signature"
     # A file changed after signing is no build with a signature at all; this needs no build to see.
-    digest_matches "$adopted" "$work/adopted.verify" || fail "DORAR_SIGN_ADOPT: $adopted is not this commit's build with a signature: its\
- signature does not sign its content, which was changed after signing"
+    digest_matches "$adopted" "$work/adopted.verify" || fail "DORAR_SIGN_ADOPT: $adopted is not this commit's build\
+ with a signature: its signature does not sign its content, which was changed after signing"
+    check_certificate "$adopted" DORAR_SIGN_ADOPT "$work/adopted-certificates"
     ! grep -q "Timestamp is not available" "$work/adopted-certificates/verify.log" ||
       warn "$adopted carries no time stamp: its signature stops being valid when the certificate expires ($expires)"
     ;;
