@@ -69,11 +69,12 @@ def differences(build, signed):
     """What keeps SIGNED from being BUILD plus a signature, as lines; empty when nothing does."""
     build_pe, signed_pe = PeFile(build, 'the build'), PeFile(signed, 'the file')
     entry, table, table_size = signed_pe.directory(CERTIFICATE_TABLE)
-    if table_size == 0:
-        return ['it carries no signature']
     if len(signed) < len(build):
         return [f'it has {len(signed)} bytes, fewer than the build\'s {len(build)}']
-    allowed = set(range(build_pe.checksum, build_pe.checksum + 4)) | set(range(entry, entry + 8))
+    # What a signing tool writes into the build's own bytes; an unsigned file must match them all.
+    allowed = set()
+    if table_size:
+        allowed = set(range(build_pe.checksum, build_pe.checksum + 4)) | set(range(entry, entry + 8))
     changed = []
     for start in range(0, len(build), 1 << 16):
         if build[start:start + (1 << 16)] != signed[start:start + (1 << 16)]:
@@ -84,6 +85,10 @@ def differences(build, signed):
         places = dict.fromkeys(build_pe.where(at) for at in changed)
         lines.append(f'bytes that differ from the build: {len(changed)}, the first at offset 0x{changed[0]:x}, in '
                      + ', '.join(places))
+    if table_size == 0:
+        if len(signed) > len(build):
+            lines.append(f'bytes after the build\'s end: {len(signed) - len(build)}')
+        return lines + ['it carries no signature']
     aligned = (len(build) + 7) & ~7
     if table != aligned:
         lines.append(f'its signature starts at offset 0x{table:x}, not at the build\'s end 0x{aligned:x}')

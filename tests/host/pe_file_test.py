@@ -66,6 +66,9 @@ class CompareTest(unittest.TestCase):
             ("padding that is not zeros", patched(signed, LENGTH, 1),
              ["the bytes between the build's end and its signature are not zeros"]),
             ("the build unsigned", build(), ['it carries no signature']),
+            ("unsigned, a byte of code changed", patched(build(), TEXT, 0), [
+                f'bytes that differ from the build: 1, the first at offset 0x{TEXT:x}, in section .text',
+                'it carries no signature']),
             ("a shorter file", shorter, [f"it has {len(shorter)} bytes, fewer than the build's {LENGTH}"]),
         ]
         moved = bytearray(signed + bytes(8))
