@@ -54,7 +54,8 @@ for argument in "$@"; do
 which dist/BUILDINFO records for anyone who rebuilds it" ;;
   esac
 done
-commit=$(git -C "$root" rev-parse --verify HEAD 2>/dev/null) || fail "$root is not a git clone: a release is built from a commit"
+commit=$(git -C "$root" rev-parse --verify HEAD 2>/dev/null) ||
+  fail "$root is not a git clone: a release is built from a commit"
 [ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] ||
   fail "the work tree has changes that are not committed: a release is built from the commit that dist/BUILDINFO names"
 
@@ -77,8 +78,16 @@ if [ -n "${DORAR_SIGN_ADOPT:-}" ]; then
 elif [ -n "${DORAR_SIGN_PKCS11_MODULE:-}${DORAR_SIGN_PKCS11_KEY:-}${DORAR_SIGN_PKCS11_CERT:-}" ]; then
   way=pkcs11
   [ -z "${DORAR_SIGN_PKCS12:-}" ] || fail "DORAR_SIGN_PKCS12 and DORAR_SIGN_PKCS11_*: name one key, not two"
-elif [ -n "${DORAR_SIGN_PKCS12:-}${DORAR_SIGN_PASSWORD_FILE:-}${DORAR_SIGN_CHAIN:-}${DORAR_SIGN_TIMESTAMP_URL:-}" ]; then
+elif [ -n "${DORAR_SIGN_PKCS12:-}${DORAR_SIGN_PASSWORD_FILE:-}${DORAR_SIGN_CHAIN:-}${DORAR_SIGN_TIMESTAMP_URL:-}" ]
+then
   way=pkcs12
+fi
+# The check before building signs a PowerShell script, and the proofs read osslsigncode's report of a signature:
+# both as the version that the release is tested with does them.
+if [ "$way" != unsigned ]; then
+  version=$(osslsigncode --version | sed -n '1s/^osslsigncode \([0-9.]*\).*/\1/p')
+  dpkg --compare-versions "${version:-0}" ge 2.9 ||
+    fail "osslsigncode ${version:-of an unknown version} is installed; signing needs 2.9 or later (bookworm-backports)"
 fi
 
 # The osslsigncode options that name the key and its certificate; the setting that names the certificate.
@@ -98,7 +107,8 @@ if [ "$way" = pkcs12 ] || [ "$way" = pkcs11 ]; then
   else
     module=${DORAR_SIGN_PKCS11_MODULE:-}
     for setting in DORAR_SIGN_PKCS11_MODULE DORAR_SIGN_PKCS11_KEY DORAR_SIGN_PKCS11_CERT; do
-      [ -n "${!setting:-}" ] || fail "$setting is not set: a key in a token needs the module, the key and the certificate"
+      [ -n "${!setting:-}" ] ||
+        fail "$setting is not set: a key in a token needs the module, the key and the certificate"
     done
     [ -n "$password" ] || fail "DORAR_SIGN_PASSWORD_FILE is not set: name the file holding the token's PIN"
     readable "$module" || fail "DORAR_SIGN_PKCS11_MODULE: no PKCS#11 module at $module"
@@ -116,7 +126,8 @@ if [ "$way" = pkcs12 ] || [ "$way" = pkcs11 ]; then
     case "$DORAR_SIGN_PKCS11_CERT" in
       pkcs11:*) signer+=(-pkcs11cert "$DORAR_SIGN_PKCS11_CERT") ;;
       *)
-        readable "$DORAR_SIGN_PKCS11_CERT" || fail "DORAR_SIGN_PKCS11_CERT: no certificate file at $DORAR_SIGN_PKCS11_CERT"
+        readable "$DORAR_SIGN_PKCS11_CERT" ||
+          fail "DORAR_SIGN_PKCS11_CERT: no certificate file at $DORAR_SIGN_PKCS11_CERT"
         signer+=(-certs "$DORAR_SIGN_PKCS11_CERT")
         ;;
     esac
@@ -183,6 +194,7 @@ check_chain() {
     fail "DORAR_SIGN_CHAIN: $DORAR_SIGN_CHAIN does not lead from $(certificate_subject "$leaf") up to\
  $(certificate_subject "$chain_top"): $(sed -n 's/^error [0-9]* at [0-9]* depth lookup: //p' <<<"$answer" | head -n 1)"
   fi
+  echo "Chain: from $(certificate_subject "$leaf") up to $(certificate_subject "$chain_top")"
 }
 
 # The certificate that signed FILE must be valid now and be for code signing; a warning when it expires soon.
@@ -204,6 +216,7 @@ check_certificate() {
   openssl x509 -in "$leaf" -noout -checkend $((30 * 24 * 3600)) >/dev/null ||
     warn "the certificate $subject expires on $not_after, within 30 days: renew it before the next release"
   expires=$not_after
+  echo "Certificate: $subject, for code signing, valid until $not_after"
 }
 
 # --- before building: the key signs a small script, and its certificate is checked -----------------------------------
@@ -213,11 +226,16 @@ case "$way" in
     if ! osslsigncode sign "${signer[@]}" "${chain[@]}" -h sha256 -in "$work/check.ps1" -out "$work/check-signed.ps1" \
          >"$work/check.log" 2>&1; then
       case "$(cat "$work/check.log")" in
-        *"PIN incorrect"*) fail "DORAR_SIGN_PASSWORD_FILE: the PIN in $password is not the token's" ;;
-        *"Unable to load module"*) fail "DORAR_SIGN_PKCS11_MODULE: $module is not a PKCS#11 module" ;;
-        *"private key was not found"*) fail "DORAR_SIGN_PKCS11_KEY: the token has no private key $DORAR_SIGN_PKCS11_KEY" ;;
-        *"certificate was not found"*) fail "DORAR_SIGN_PKCS11_CERT: the token has no certificate $DORAR_SIGN_PKCS11_CERT" ;;
-        *"consistency of a private key"*) fail "$certificate_setting: the certificate does not belong to the key $key_name" ;;
+        *"PIN incorrect"*)
+          fail "DORAR_SIGN_PASSWORD_FILE: the PIN in $password is not the token's" ;;
+        *"Unable to load module"*)
+          fail "DORAR_SIGN_PKCS11_MODULE: $module is not a PKCS#11 module" ;;
+        *"private key was not found"*)
+          fail "DORAR_SIGN_PKCS11_KEY: the token has no private key $DORAR_SIGN_PKCS11_KEY" ;;
+        *"certificate was not found"*)
+          fail "DORAR_SIGN_PKCS11_CERT: the token has no certificate $DORAR_SIGN_PKCS11_CERT" ;;
+        *"consistency of a private key"*)
+          fail "$certificate_setting: the certificate does not belong to the key $key_name" ;;
         *)
           cat "$work/check.log" >&2
           fail "osslsigncode could not sign with these settings"
@@ -226,8 +244,8 @@ case "$way" in
     fi
     check_certificate "$work/check-signed.ps1" "$certificate_setting" "$work/check-certificates"
     check_chain "$work/check-signed.ps1" "$work/check-chain"
-    [ -n "${DORAR_SIGN_TIMESTAMP_URL:-}" ] ||
-      warn "no DORAR_SIGN_TIMESTAMP_URL: without a time stamp the signature stops being valid when the certificate expires ($expires)"
+    [ -n "${DORAR_SIGN_TIMESTAMP_URL:-}" ] || warn "no DORAR_SIGN_TIMESTAMP_URL: without a time stamp the signature\
+ stops being valid when the certificate expires ($expires)"
     ;;
   adopt)
     adopted=$DORAR_SIGN_ADOPT
@@ -271,6 +289,7 @@ case "$way" in
       { cat "$work/sign.log" >&2; fail "osslsigncode could not sign the executable"; }
     digest_matches "$work/DorarAddons.exe" "$work/signed.verify" ||
       { cat "$work/signed.verify" >&2; fail "the signed executable's digest is not the one its signature signs"; }
+    echo "Signed: the executable's digest is the one its signature signs"
     check_chain "$work/DorarAddons.exe" "$work/signed-chain"
     osslsigncode extract-signature -in "$work/DorarAddons.exe" -out "$work/DorarAddons.sig" >"$work/extract.log" 2>&1 ||
       { cat "$work/extract.log" >&2; fail "osslsigncode could not extract the signature"; }
