@@ -33,8 +33,10 @@ pack_sha256=
 about_sha256=
 wanted_packages=()
 number=0
-while IFS=' ' read -r key value rest || [ -n "$key" ]; do
+# A BUILDINFO saved on Windows may end its lines with CRLF.
+while IFS= read -r line || [ -n "$line" ]; do
   number=$((number + 1))
+  read -r key value rest <<<"${line%$'\r'}"
   case "$key" in
     '' | '#'*) ;;
     commit) commit=$value ;;
