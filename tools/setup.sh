@@ -3,7 +3,9 @@
 #   tools/setup.sh            build, test and run
 #   tools/setup.sh fuzz       adds clang with libFuzzer
 #   tools/setup.sh bench      adds GNU time and strace for the benchmark's peak-memory and system-call figures
-#   tools/setup.sh release    adds osslsigncode and OpenSSL for signing the release
+#   tools/setup.sh release    adds what signs and checks the release: osslsigncode, OpenSSL and its PKCS#11 engine
+#                             for keys in a token or HSM, SoftHSM2 and OpenSC's pkcs11-tool for a token made in
+#                             software (the README's example and the signing test)
 set -euo pipefail
 
 packages=(cmake ninja-build g++ googletest zlib1g-dev python3
@@ -12,7 +14,7 @@ for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     bench) packages+=(time strace) ;;
-    release) packages+=(osslsigncode openssl) ;;
+    release) packages+=(osslsigncode openssl libengine-pkcs11-openssl softhsm2 opensc) ;;
     *) echo "setup.sh: unknown extra '$extra'" >&2; exit 2 ;;
   esac
 done
