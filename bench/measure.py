@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Times the reader against the plain zlib loop on the pack-shaped archive, counts the system calls each makes
+"""Times the reader against the plain zlib loop and bsdtar (libarchive) on the pack-shaped archive, counts the system calls each makes
 per entry there, and measures the driver's peak memory on the 1 GiB entry.
 
   measure.py BUILD_DIR PACK_ARCHIVE BIG_ARCHIVE DEEP_ARCHIVE SCRATCH RUNS [WINDOWS_DRIVER]
@@ -21,8 +21,9 @@ import tempfile
 import time
 import zipfile
 
-# The reader may take at most this share of the plain loop's median time.
+# The reader may take at most this share of the plain loop's median time, and of bsdtar's.
 TARGET_RATIO = 0.99
+TARGET_RATIO_BSDTAR = 0.97
 # System calls per entry that a run of the reader may make, the output files' own included: each costs more
 # under Wine and on Windows than here.
 TARGET_CALLS_PER_ENTRY = 8
@@ -80,9 +81,11 @@ def main():
     out = os.path.join(scratch, "out")
     reader = "unzipper (this reader)"
     loop = "plain zlib loop"
+    bsdtar = "bsdtar (libarchive)"
     programs = {
         reader: [os.path.join(build, "unzipper"), pack, out],
         loop: [os.path.join(build, "zlib_loop"), pack, out],
+        bsdtar: ["bsdtar", "-xf", pack, "-C", out],
     }
     if windows_driver:
         programs["unzipper.exe under Wine"] = ["/usr/lib/wine/wine64", windows_driver, windows_path(pack),
@@ -110,6 +113,9 @@ def main():
     ratio = statistics.median(wall[reader]) / wall_base
     verdict = "met" if ratio <= TARGET_RATIO else "NOT met"
     print(f"target: reader wall <= {TARGET_RATIO:.2f} x the zlib loop: {ratio:.3f}, {verdict}")
+    ratio = statistics.median(wall[reader]) / statistics.median(wall[bsdtar])
+    verdict = "met" if ratio <= TARGET_RATIO_BSDTAR else "NOT met"
+    print(f"target: reader wall <= {TARGET_RATIO_BSDTAR:.2f} x bsdtar: {ratio:.3f}, {verdict}")
 
     entries = len(zipfile.ZipFile(pack).infolist())
     for name in (reader, loop):

@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# The signed release end to end, with a throw-away authority, a code-signing certificate and a time-stamp authority
-# on the loopback address (timestamp_server.py), all made here with OpenSSL:
-# - a missing or unreadable certificate, a missing password file and a wrong password stop tools/release.sh before
-#   anything is built, with a message saying which, and leave no executable in the output folder;
-# - a release signed and time-stamped verifies against the authority, its SHA256SUMS holds, its detached
-#   signature attached to the release's second, independent build gives the signed executable byte for byte, and
-#   the password shows nowhere in the output;
-# - the signed executable starts under Wine and shows its main window.
-# The release builds the installer twice (several minutes on two cores), so this is a command of its own, not part
-# of tools/test.sh. Everything it makes goes to a scratch folder, which it removes.
+# The signed release and its verifier end to end, with throw-away keys made here with OpenSSL: a root, an
+# intermediate authority and certificates that it issues, a time-stamp authority on the loopback address
+# (timestamp_server.py), and a SoftHSM2 token whose key is made inside it (OpenSC's pkcs11-tool puts the
+# certificate in):
+# - refused before anything is built, with a message saying why, leaving no executable in the output folder: a
+#   missing or unreadable certificate, a missing password file, a wrong password or PIN, a certificate that is not
+#   the key's, an expired, a not yet valid and a server-only certificate, a chain that does not reach the signer,
+#   a PIN written into a URI, and a file to adopt that was changed after it was signed;
+# - a PKCS#12 password file with CRLF line ends passes every check (the release then stops at a missing pack);
+# - a release signed through the token, with the intermediate from DORAR_SIGN_CHAIN and a time stamp, verifies up
+#   to the root and names the program and the web page; its sums hold for the executable, the detached signature
+#   and BUILDINFO, whose commit and toolchain versions are this clone's and this machine's; the signature attached
+#   to the second build gives the signed executable; neither the password nor the PIN shows in the output or on
+#   any command line of OpenSSL or osslsigncode; the signed executable starts under Wine and shows its main window;
+# - this commit's build signed by a plain osslsigncode with other options (page hashes, a name) is adopted and
+#   published as it is;
+# - tools/verify.sh confirms the token-signed release, rebuilding it in a folder of its own, and refuses a commit
+#   that the clone lacks, an about document other than BUILDINFO's, and a download with one byte of code changed,
+#   naming the byte and a toolchain version that differs.
+# It builds the installer six times (about half an hour on two cores), so this is a command of its own, not part
+# of tools/test.sh. Everything it makes goes to a scratch folder, which it removes. The work tree must hold its
+# commit unchanged, as for any release.
 #   tests/release/signing_test.sh
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -21,7 +33,9 @@ stop() {
 }
 trap stop EXIT
 export DORAR_BUILD="$scratch/build" DORAR_DIST="$scratch/dist"
-unset DORAR_SIGN_PKCS12 DORAR_SIGN_PASSWORD_FILE DORAR_SIGN_TIMESTAMP_URL
+unset DORAR_SIGN_PKCS12 DORAR_SIGN_PKCS11_MODULE DORAR_SIGN_PKCS11_KEY DORAR_SIGN_PKCS11_CERT DORAR_SIGN_PASSWORD_FILE \
+  DORAR_SIGN_CHAIN DORAR_SIGN_TIMESTAMP_URL DORAR_SIGN_ADOPT
+commit=$(git -C "$root" rev-parse HEAD)
 
 passed=0
 failed=0
@@ -37,25 +51,83 @@ check() {
   fi
 }
 
-# The authority, and a code-signing certificate that it issued, with its key in a PKCS#12 file whose password
-# (spaces and a shell character in it) sits in a file.
+# --- the keys -------------------------------------------------------------------------------------------------------
+# The PKCS#12 password (spaces and a shell character in it) and the token's PIN, each in a file with Windows line
+# ends for the release, and with Unix ones for the OpenSSL commands that make the keys.
 keys="$scratch/keys"
 mkdir -p "$keys"
 password='correct horse $battery'
-printf '%s\n' "$password" >"$keys/password.txt"
+pin='token pin 4711'
+printf '%s\r\n' "$password" >"$keys/password.txt"
+printf '%s\n' "$password" >"$keys/password-unix.txt"
+printf '%s\r\n' "$pin" >"$keys/pin.txt"
+printf '%s\n' "$pin" >"$keys/pin-unix.txt"
 printf 'not the password\n' >"$keys/wrong.txt"
 printf 'not a certificate\n' >"$keys/notes.p12"
+
 openssl req -x509 -newkey rsa:2048 -nodes -keyout "$keys/ca.key" -out "$keys/ca.pem" -days 2 \
-  -subj "/CN=Dorar Throw-away Authority" -addext "basicConstraints=critical,CA:TRUE" \
+  -subj "/CN=Dorar Throw-away Root" -addext "basicConstraints=critical,CA:TRUE" \
   -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
-openssl req -newkey rsa:2048 -nodes -keyout "$keys/publisher.key" -out "$keys/publisher.csr" \
-  -subj "/CN=Dorar Throw-away Publisher" 2>/dev/null
-printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' \
-  >"$keys/publisher.ext"
-openssl x509 -req -in "$keys/publisher.csr" -CA "$keys/ca.pem" -CAkey "$keys/ca.key" -CAcreateserial -days 2 \
-  -extfile "$keys/publisher.ext" -out "$keys/publisher.pem" 2>/dev/null
-openssl pkcs12 -export -inkey "$keys/publisher.key" -in "$keys/publisher.pem" -certfile "$keys/ca.pem" \
-  -passout "file:$keys/password.txt" -out "$keys/publisher.p12"
+openssl req -newkey rsa:2048 -nodes -keyout "$keys/intermediate.key" -out "$keys/intermediate.csr" \
+  -subj "/CN=Dorar Throw-away Intermediate" 2>/dev/null
+printf 'basicConstraints=critical,CA:TRUE,pathlen:0\nkeyUsage=critical,keyCertSign,cRLSign\n' >"$keys/intermediate.ext"
+openssl x509 -req -in "$keys/intermediate.csr" -CA "$keys/ca.pem" -CAkey "$keys/ca.key" -CAcreateserial -days 2 \
+  -extfile "$keys/intermediate.ext" -out "$keys/intermediate.pem" 2>/dev/null
+# The intermediate issues the publishers' certificates through `openssl ca`, which takes any validity period.
+cat >"$keys/intermediate.cnf" <<EOF
+[ ca ]
+default_ca = intermediate
+[ intermediate ]
+database = $keys/issued.txt
+new_certs_dir = $keys
+serial = $keys/issued.serial
+default_md = sha256
+policy = any_name
+unique_subject = no
+[ any_name ]
+commonName = supplied
+EOF
+: >"$keys/issued.txt"
+echo 1000 >"$keys/issued.serial"
+printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' >"$keys/code.ext"
+printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n' \
+  >"$keys/server.ext"
+day() { date -u -d "$1" +%Y%m%d%H%M%SZ; }
+# issue NAME USAGE FROM UNTIL: NAME.pem for the request NAME.csr
+issue() {
+  openssl ca -batch -notext -config "$keys/intermediate.cnf" -cert "$keys/intermediate.pem" \
+    -keyfile "$keys/intermediate.key" -in "$keys/$1.csr" -extfile "$keys/$2.ext" -startdate "$(day "$3")" \
+    -enddate "$(day "$4")" -out "$keys/$1.pem" 2>/dev/null
+}
+# PKCS#12 certificates: the publisher's, and the ones that no release may sign with.
+for certificate in "publisher code -1day +2days" "expired code 2020-01-01 2021-01-01" \
+                   "future code +10days +1year" "server server -1day +2days"; do
+  read -r name usage from until <<<"$certificate"
+  openssl req -newkey rsa:2048 -nodes -keyout "$keys/$name.key" -out "$keys/$name.csr" \
+    -subj "/CN=Dorar Throw-away ${name^}" 2>/dev/null
+  issue "$name" "$usage" "$from" "$until"
+  openssl pkcs12 -export -inkey "$keys/$name.key" -in "$keys/$name.pem" -passout "file:$keys/password-unix.txt" \
+    -out "$keys/$name.p12"
+done
+
+# The token: its key made inside it, the request signed there through OpenSSL's PKCS#11 engine, the certificate
+# written back beside the key.
+module=/usr/lib/softhsm/libsofthsm2.so
+export SOFTHSM2_CONF="$keys/softhsm2.conf"
+mkdir "$keys/tokens"
+printf 'directories.tokendir = %s\nobjectstore.backend = file\nlog.level = ERROR\n' "$keys/tokens" >"$SOFTHSM2_CONF"
+softhsm2-util --init-token --free --label dorar-test --so-pin 'so pin 0815' --pin "$pin" >/dev/null
+pkcs11-tool --module "$module" --token-label dorar-test --login --pin "$pin" --keypairgen --key-type rsa:2048 \
+  --id 01 --label publisher >/dev/null 2>&1
+token_key='pkcs11:token=dorar-test;object=publisher;type=private'
+token_certificate='pkcs11:token=dorar-test;object=publisher;type=cert'
+openssl req -new -engine pkcs11 -keyform engine -key "$token_key" -passin "file:$keys/pin-unix.txt" \
+  -subj "/CN=Dorar Throw-away Token Publisher" -out "$keys/token.csr" 2>/dev/null
+issue token code -1day +2days
+openssl x509 -in "$keys/token.pem" -outform DER -out "$keys/token.der"
+pkcs11-tool --module "$module" --token-label dorar-test --login --pin "$pin" --write-object "$keys/token.der" \
+  --type cert --id 01 --label publisher >/dev/null 2>&1
+
 openssl req -newkey rsa:2048 -nodes -keyout "$keys/tsa.key" -out "$keys/tsa.csr" -subj "/CN=Dorar Throw-away Clock" \
   2>/dev/null
 printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=critical,timeStamping\n' \
@@ -66,51 +138,116 @@ python3 "$root/tests/release/timestamp_server.py" "$keys" &
 timestamp_server=$!
 for _ in $(seq 50); do [ -s "$keys/port" ] && break; sleep 0.1; done
 
-# Runs the release with the given signing settings; its output goes to $scratch/release.log.
+# The tools that the release hands the secrets to, as stand-ins that write down their command lines first.
+shims="$scratch/shims"
+mkdir "$shims"
+for tool in openssl osslsigncode; do
+  printf '#!/bin/sh\nprintf "%%s\\n" "$0 $*" >>"%s/command-lines.log"\nexec %s "$@"\n' "$scratch" "$(command -v $tool)" \
+    >"$shims/$tool"
+  chmod +x "$shims/$tool"
+done
+
+# The pack and the about document that the releases embed, so that the verifier takes them out of the download.
+python3 "$root/tools/make_pack.py" "$root/resources/pack" "$scratch/Dadi21_22.zip"
+settings=("-DDORAR_PACK_ARCHIVE=$scratch/Dadi21_22.zip" "-DDORAR_ABOUT_DOCUMENT=$root/tests/win/about_setting.rtf"
+          "-DDORAR_PUBLISHER_URL=https://example.org/pack/")
+
+# Runs the release with the given signing settings (and the arguments after --); its output goes to
+# $scratch/release.log, and is kept with every other release's in $scratch/releases.log.
 release() {
-  env "$@" "$root/tools/release.sh" >"$scratch/release.log" 2>&1
+  local environment=() status=0
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    environment+=("$1")
+    shift
+  done
+  [ $# -eq 0 ] || shift
+  env PATH="$shims:$PATH" "${environment[@]}" "$root/tools/release.sh" "$@" >"$scratch/release.log" 2>&1 || status=$?
+  cat "$scratch/release.log" >>"$scratch/releases.log"
+  return "$status"
 }
 said() { grep -qF -- "$1" "$scratch/release.log"; }
 not() { ! "$@"; }
 
-# --- refusals: setting, what the message must say ---------------------------------------------------------------
+# --- refusals before building: signing settings, what the message must say --------------------------------------------
+p12="DORAR_SIGN_PKCS12=$keys/publisher.p12"
+token=("DORAR_SIGN_PKCS11_MODULE=$module" "DORAR_SIGN_PKCS11_KEY=$token_key")
 refusals=(
-  "wrong password|DORAR_SIGN_PKCS12=$keys/publisher.p12|DORAR_SIGN_PASSWORD_FILE=$keys/wrong.txt|DORAR_SIGN_PASSWORD_FILE: the password in $keys/wrong.txt does not open $keys/publisher.p12"
-  "missing certificate|DORAR_SIGN_PKCS12=$keys/missing.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt|DORAR_SIGN_PKCS12: no certificate file at $keys/missing.p12"
-  "no certificate file|DORAR_SIGN_PKCS12=$keys/notes.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt|DORAR_SIGN_PKCS12: $keys/notes.p12 is not a PKCS#12 certificate file"
-  "missing password file|DORAR_SIGN_PKCS12=$keys/publisher.p12|DORAR_SIGN_PASSWORD_FILE=$keys/missing.txt|DORAR_SIGN_PASSWORD_FILE: no password file at $keys/missing.txt"
-  "password file not named|DORAR_SIGN_PKCS12=$keys/publisher.p12|DORAR_SIGN_PASSWORD_FILE=|DORAR_SIGN_PASSWORD_FILE is not set"
+  "wrong password|DORAR_SIGN_PASSWORD_FILE: the password in $keys/wrong.txt does not open $keys/publisher.p12|$p12|DORAR_SIGN_PASSWORD_FILE=$keys/wrong.txt"
+  "missing certificate|DORAR_SIGN_PKCS12: no certificate file at $keys/missing.p12|DORAR_SIGN_PKCS12=$keys/missing.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
+  "no certificate file|DORAR_SIGN_PKCS12: $keys/notes.p12 is not a PKCS#12 certificate file|DORAR_SIGN_PKCS12=$keys/notes.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
+  "missing password file|DORAR_SIGN_PASSWORD_FILE: no password file at $keys/missing.txt|$p12|DORAR_SIGN_PASSWORD_FILE=$keys/missing.txt"
+  "password file not named|DORAR_SIGN_PASSWORD_FILE is not set|$p12"
+  "wrong PIN|DORAR_SIGN_PASSWORD_FILE: the PIN in $keys/wrong.txt is not the token's|${token[0]}|${token[1]}|DORAR_SIGN_PKCS11_CERT=$token_certificate|DORAR_SIGN_PASSWORD_FILE=$keys/wrong.txt"
+  "certificate of another key|DORAR_SIGN_PKCS11_CERT: the certificate does not belong to the key $token_key|${token[0]}|${token[1]}|DORAR_SIGN_PKCS11_CERT=$keys/publisher.pem|DORAR_SIGN_PASSWORD_FILE=$keys/pin.txt"
+  "PIN in the URI|DORAR_SIGN_PKCS11_KEY: the URI holds the PIN; put it in DORAR_SIGN_PASSWORD_FILE instead|${token[0]}|${token[1]};pin-value=1234|DORAR_SIGN_PKCS11_CERT=$token_certificate|DORAR_SIGN_PASSWORD_FILE=$keys/pin.txt"
+  "expired certificate|DORAR_SIGN_PKCS12: the certificate CN=Dorar Throw-away Expired expired on Jan  1 00:00:00 2021 GMT|DORAR_SIGN_PKCS12=$keys/expired.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
+  "certificate not valid yet|DORAR_SIGN_PKCS12: the certificate CN=Dorar Throw-away Future is not valid yet|DORAR_SIGN_PKCS12=$keys/future.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
+  "server-only certificate|DORAR_SIGN_PKCS12: the certificate CN=Dorar Throw-away Server is not for code signing (its extended key usage: TLS Web Server Authentication)|DORAR_SIGN_PKCS12=$keys/server.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
+  "chain that misses the intermediate|DORAR_SIGN_CHAIN: $keys/ca.pem does not lead from CN=Dorar Throw-away Token Publisher up to CN=Dorar Throw-away Root: unable to get local issuer certificate|${token[0]}|${token[1]}|DORAR_SIGN_PKCS11_CERT=$token_certificate|DORAR_SIGN_PASSWORD_FILE=$keys/pin.txt|DORAR_SIGN_CHAIN=$keys/ca.pem"
 )
-for refusal in "${refusals[@]}"; do
-  IFS='|' read -r name certificate password_file message <<<"$refusal"
-  # An executable of an earlier release, which must not survive a refused one.
-  mkdir -p "$DORAR_DIST" && printf 'old release\n' >"$DORAR_DIST/DorarAddons.exe"
-  check "$name: refused" not release "$certificate" "$password_file"
+# refused NAME MESSAGE SETTING...: the release stops with "release.sh: MESSAGE", builds nothing (the build trees
+# keep a file put there) and leaves no executable, not even an earlier release's.
+refused() {
+  local name=$1 message=$2
+  shift 2
+  mkdir -p "$DORAR_DIST" "$DORAR_BUILD/release" && printf 'old release\n' >"$DORAR_DIST/DorarAddons.exe"
+  : >"$DORAR_BUILD/release/untouched"
+  check "$name: refused" not release "$@" -- "${settings[@]}"
   check "$name: says so" said "release.sh: $message"
-  check "$name: nothing built" test ! -e "$DORAR_BUILD/release"
+  check "$name: nothing built" test -e "$DORAR_BUILD/release/untouched"
   check "$name: no executable left" test ! -e "$DORAR_DIST/DorarAddons.exe"
+}
+for refusal in "${refusals[@]}"; do
+  IFS='|' read -r -a fields <<<"$refusal"
+  refused "${fields[@]}"
 done
 
-# --- a signed release ---------------------------------------------------------------------------------------------
-check "signed release" release DORAR_SIGN_PKCS12="$keys/publisher.p12" DORAR_SIGN_PASSWORD_FILE="$keys/password.txt" \
-  DORAR_SIGN_TIMESTAMP_URL="http://127.0.0.1:$(cat "$keys/port")/"
-check "no password in the output" not said "$password"
-check "the executable, its signature and the sums" \
-  test "$(cd "$DORAR_DIST" && ls | tr '\n' ' ')" = "DorarAddons.exe DorarAddons.sig SHA256SUMS "
-sums_hold() { (cd "$DORAR_DIST" && sha256sum --quiet -c SHA256SUMS && test "$(wc -l <SHA256SUMS)" -eq 2); }
-check "the sums hold for both files" sums_hold
+# --- a CRLF password passes every check; the missing pack then stops the release -------------------------------------
+release "$p12" "DORAR_SIGN_PASSWORD_FILE=$keys/password.txt" -- "-DDORAR_PACK_ARCHIVE=$scratch/missing.zip"
+check "CRLF password: every check passed" said "DORAR_PACK_ARCHIVE: no archive at $scratch/missing.zip"
+check "CRLF password: no refusal" not said "release.sh: DORAR_SIGN"
+check "without a time stamp: warned" \
+  said "release.sh: warning: no DORAR_SIGN_TIMESTAMP_URL: without a time stamp the signature stops being valid"
+
+# --- a release signed through the token ---------------------------------------------------------------------------------
+check "token-signed release" release "${token[@]}" "DORAR_SIGN_PKCS11_CERT=$token_certificate" \
+  "DORAR_SIGN_PASSWORD_FILE=$keys/pin.txt" "DORAR_SIGN_CHAIN=$keys/intermediate.pem" \
+  "DORAR_SIGN_TIMESTAMP_URL=http://127.0.0.1:$(cat "$keys/port")/" -- "${settings[@]}"
+check "expiry within 30 days: warned" said "release.sh: warning: the certificate CN=Dorar Throw-away Token Publisher expires on"
+check "the executable, its signature, BUILDINFO and the sums" \
+  test "$(cd "$DORAR_DIST" && ls | tr '\n' ' ')" = "BUILDINFO DorarAddons.exe DorarAddons.sig SHA256SUMS "
+sums_hold() { (cd "$DORAR_DIST" && sha256sum --quiet -c SHA256SUMS && test "$(wc -l <SHA256SUMS)" -eq 3); }
+check "the sums hold for the three files" sums_hold
 verifies() {
   osslsigncode verify -CAfile "$keys/ca.pem" -TSA-CAfile "$keys/ca.pem" -in "$DORAR_DIST/DorarAddons.exe" \
     >"$scratch/verify.log" 2>&1
 }
-check "verifies against the authority" verifies
+check "verifies up to the root through the intermediate of DORAR_SIGN_CHAIN" verifies
 check "time-stamped" grep -q "Timestamp Server Signature verification: ok" "$scratch/verify.log"
+check "names the program" grep -q "Text description: DorarAddons" "$scratch/verify.log"
+check "names the web page" grep -q "URL description: https://example.org/pack/" "$scratch/verify.log"
 # attach-signature checks the chain against the system's authorities, which lack the throw-away one; the bytes
 # it writes are what counts.
 osslsigncode attach-signature -sigin "$DORAR_DIST/DorarAddons.sig" -in "$DORAR_BUILD/release-again/DorarAddons.exe" \
   -out "$scratch/attached.exe" >/dev/null 2>&1
 check "the signature attached to the second build gives the signed executable" \
   cmp "$scratch/attached.exe" "$DORAR_DIST/DorarAddons.exe"
+buildinfo_holds() {
+  local expected
+  expected=$(
+    echo "commit $commit"
+    echo "publisher-url https://example.org/pack/"
+    echo "pack-sha256 $(sha256sum <"$scratch/Dadi21_22.zip" | cut -d' ' -f1)"
+    echo "about-sha256 $(sha256sum <"$root/tests/win/about_setting.rtf" | cut -d' ' -f1)"
+    for package in g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev libz-mingw-w64-dev \
+                   cmake ninja-build; do
+      echo "package $package $(dpkg-query -W -f='${Version}' "$package")"
+    done
+  )
+  diff <(echo "$expected") <(grep -v '^#' "$DORAR_DIST/BUILDINFO")
+}
+check "BUILDINFO: the commit, the settings and the installed toolchain's versions" buildinfo_holds
+cp -r "$DORAR_DIST" "$scratch/token-release"
 
 # --- the signed executable under Wine -----------------------------------------------------------------------------
 cmake --build "$DORAR_BUILD/release-again" --target window_shot >/dev/null
@@ -122,6 +259,70 @@ shot() {
 }
 check "starts under Wine and shows its main window, which closes with exit code 0" shot
 check "the main window's picture" test -s "$scratch/main-window.bmp"
+
+# --- adopting a file signed elsewhere -------------------------------------------------------------------------------
+# This commit's build, signed the way a publisher's other tool might: page hashes, a name of its own, no time stamp.
+osslsigncode sign -pkcs12 "$keys/publisher.p12" -readpass "$keys/password.txt" -h sha256 -ph -n "Dorar add-ons" \
+  -in "$DORAR_BUILD/release-again/DorarAddons.exe" -out "$scratch/elsewhere.exe" >/dev/null
+# one_byte_changed FILE OUT: FILE with one byte of code in .text changed.
+one_byte_changed() {
+  python3 - "$1" "$2" "$root/tools" <<'EOF'
+import sys
+sys.path.insert(0, sys.argv[3])
+import pe_file
+data = bytearray(open(sys.argv[1], 'rb').read())
+text = next(section for section in pe_file.PeFile(data, sys.argv[1]).sections if section[0] == '.text')
+data[text[3] + 0x100] ^= 0xFF
+open(sys.argv[2], 'wb').write(data)
+EOF
+}
+one_byte_changed "$scratch/elsewhere.exe" "$scratch/elsewhere-changed.exe"
+refused "adopted file changed after signing" \
+  "DORAR_SIGN_ADOPT: $scratch/elsewhere-changed.exe is not this commit's build with a signature" \
+  "DORAR_SIGN_ADOPT=$scratch/elsewhere-changed.exe"
+check "adopted release" release "DORAR_SIGN_ADOPT=$scratch/elsewhere.exe" -- "${settings[@]}"
+check "adopted: says it is this commit's build" said "$scratch/elsewhere.exe is this commit's build with a signature"
+check "adopted: warns that it has no time stamp" said "release.sh: warning: $scratch/elsewhere.exe carries no time stamp"
+check "adopted: published as it is" cmp "$scratch/elsewhere.exe" "$DORAR_DIST/DorarAddons.exe"
+check "adopted: the executable, its signature, BUILDINFO and the sums" \
+  test "$(cd "$DORAR_DIST" && ls | tr '\n' ' ')" = "BUILDINFO DorarAddons.exe DorarAddons.sig SHA256SUMS "
+check "adopted: the sums hold" sums_hold
+check "the command lines were written down" grep -q "osslsigncode sign .*-readpass" "$scratch/command-lines.log"
+check "no password or PIN in the output or on a command line" \
+  not grep -qF -e "$password" -e "$pin" "$scratch/command-lines.log" "$scratch/releases.log"
+
+# --- the verifier -----------------------------------------------------------------------------------------------------
+# verify NAME EXE BUILDINFO: runs the verifier; its output goes to $scratch/NAME.log.
+verify() {
+  "$root/tools/verify.sh" "$2" "$3" >"$scratch/$1.log" 2>&1
+}
+verifier_said() { grep -qF -- "$2" "$scratch/$1.log"; }
+download="$scratch/token-release/DorarAddons.exe"
+buildinfo="$scratch/token-release/BUILDINFO"
+check "verifier: confirms the token-signed release" verify verified "$download" "$buildinfo"
+check "verifier: says so" verifier_said verified \
+  "verify.sh: $download is the build of commit $commit with the settings of $buildinfo, plus its signature"
+check "verifier: names the signer" verifier_said verified "verify.sh: signed by CN=Dorar Throw-away Token Publisher"
+
+one_byte_changed "$download" "$scratch/changed.exe"
+text_byte=$(python3 -c "import sys; sys.path.insert(0, sys.argv[1]); import pe_file
+print(hex(next(s[3] for s in pe_file.PeFile(open(sys.argv[2], 'rb').read(), '').sections if s[0] == '.text') + 0x100))" \
+  "$root/tools" "$download")
+cmake_here=$(dpkg-query -W -f='${Version}' cmake)
+# Refusals: a BUILDINFO edited by sed, the download, what the verifier must say.
+refused_downloads=(
+  "another commit|s/^commit .*/commit 0123456789abcdef0123456789abcdef01234567/|$download|verify.sh: commit 0123456789abcdef0123456789abcdef01234567, which"
+  "another about document|s/^about-sha256 .*/about-sha256 $(printf '0%.0s' {1..64})/|$download|verify.sh: the about document inside $download is not the one that"
+  "a byte of code changed|s/^package cmake .*/package cmake 0.1-other/|$scratch/changed.exe|  bytes that differ from the build: 1, the first at offset $text_byte, in section .text"
+)
+for refusal in "${refused_downloads[@]}"; do
+  IFS='|' read -r name edit file message <<<"$refusal"
+  sed "$edit" "$buildinfo" >"$scratch/BUILDINFO-edited"
+  check "verifier refuses $name" not verify refused "$file" "$scratch/BUILDINFO-edited"
+  check "verifier names $name" verifier_said refused "$message"
+done
+check "verifier names the toolchain version that differs" verifier_said refused \
+  "the toolchain differs from BUILDINFO's: cmake is $cmake_here here, 0.1-other in BUILDINFO"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,11 +1,13 @@
 """The executable's form that a player and a publisher rely on, read from the built file.
 
-  executable_form_test.py EXE SOURCE-DIR BUILD-DIR CONFIG    (OBJDUMP names the MinGW objdump)
+  executable_form_test.py EXE SOURCE-DIR BUILD-DIR CONFIG    (OBJDUMP names the MinGW objdump; DORAR_EMBEDDED_PACK
+                                                            and DORAR_EMBEDDED_ABOUT the files the build embedded)
 
 - It imports only libraries on Windows' KnownDLLs list, which the system always takes from its own folder, and
   no function that an un-updated Windows 7 SP1 lacks, which would keep the loader from starting it there.
 - It is the same wherever and whenever it is built: no link time in the file header, no build path inside.
 - Built for release, it carries no symbol table and no debug sections.
+- Its pack and about document come back out of it byte for byte, as the verifier takes them out of a download.
 """
 import os
 import struct
@@ -14,6 +16,8 @@ import sys
 import unittest
 
 EXE, SOURCE_DIR, BUILD_DIR, CONFIG = sys.argv[1:5]
+sys.path.insert(0, os.path.join(SOURCE_DIR, 'tools'))
+import pe_file  # noqa: E402
 
 KNOWN_DLLS = {'advapi32.dll', 'comdlg32.dll', 'gdi32.dll', 'imm32.dll', 'kernel32.dll', 'msvcrt.dll', 'ole32.dll',
               'oleaut32.dll', 'rpcrt4.dll', 'shell32.dll', 'shlwapi.dll', 'user32.dll', 'ws2_32.dll'}
@@ -92,6 +96,12 @@ class ExecutableForm(unittest.TestCase):
         self.assertIn('.text', names, 'the section table was not read')
         # A name longer than eight letters (.debug_info) stands in the symbol table's strings as "/<offset>".
         self.assertEqual([name for name in names if name.startswith(('.debug', '/'))], [])
+
+    def test_pack_and_about_document_come_back_out(self):
+        for name, path in (('DADI21_22', os.environ['DORAR_EMBEDDED_PACK']),
+                           ('400', os.environ['DORAR_EMBEDDED_ABOUT'])):
+            with open(path, 'rb') as f:
+                self.assertEqual(pe_file.resource(self.data, name, EXE), f.read(), name)
 
 
 if __name__ == '__main__':
