@@ -8,6 +8,7 @@ import struct
 import sys
 import unittest
 
+sys.dont_write_bytecode = True  # the source tree keeps no bytecode cache of the tool
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools"))
 import pe_file  # noqa: E402
 
