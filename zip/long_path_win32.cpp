@@ -31,7 +31,8 @@ bool StartsWith(std::wstring_view name, std::string_view prefix) {
 }  // namespace
 
 std::string FixLongFilename(const std::string& name) {
-  if (Utf16Length(name) <= kMaxPlainName || StartsWith(name, kLongPrefix) || StartsWith(name, kDevicePrefix)) return name;
+  if (Utf16Length(name) <= kMaxPlainName || StartsWith(name, kLongPrefix) || StartsWith(name, kDevicePrefix))
+    return name;
   if (StartsWith(name, kNetworkPrefix)) return std::string(kLongUncPrefix) + name.substr(kNetworkPrefix.size());
   return std::string(kLongPrefix) + name;
 }

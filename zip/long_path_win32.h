@@ -13,7 +13,8 @@ constexpr size_t kMaxSystemName = 32767;
 // included.
 constexpr size_t kMaxPlainName = 247;
 
-// A name of at most kMaxPlainName UTF-16 units, or one already in the "\\?\" or "\\.\" form, stays as it is; a network name
+// A name of at most kMaxPlainName UTF-16 units, or one already in the "\\?\" or "\\.\" form, stays as it is; a network
+// name
 // "\\server\..." becomes "\\?\UNC\server\..."; any other name gets "\\?\" in front.
 std::string FixLongFilename(const std::string& name);
 

@@ -315,9 +315,9 @@ TEST(ZipWin32, Utf8NamesBecomeUnicodeFileNames) {
 // A device name would send the entry's data to the device, or block on a serial port; a colon would name a stream
 // of a file or of a folder: refused before any file.
 TEST(ZipWin32, DeviceAndStreamNamesAreRefused) {
-  for (const std::string& name : {std::string("NUL"), std::string("con.txt"), std::string("dir/COM1/x.txt"),
-                                  std::string("dir/ads.txt:evil"), std::string("dir/a::$DATA"),
-                                  std::string("..::$INDEX_ALLOCATION/..::$INDEX_ALLOCATION/x.txt")}) {
+  for (const std::string& name :
+       {std::string("NUL"), std::string("con.txt"), std::string("dir/COM1/x.txt"), std::string("dir/ads.txt:evil"),
+        std::string("dir/a::$DATA"), std::string("..::$INDEX_ALLOCATION/..::$INDEX_ALLOCATION/x.txt")}) {
     SCOPED_TRACE(name);
     ScratchFolder dir;
     EXPECT_EQ(Extract(dir, Build({Stored("before.txt", "ok"), Stored(name, "lost")}).bytes),
