@@ -85,8 +85,9 @@ void OutputFile::Commit(const std::optional<LocalDateTime>& time, uint32_t attri
     }
   }
   struct stat info {};
-  if (attributes != 0 && fstat(descriptor, &info) == 0 && ModeFor(info.st_mode, attributes) != info.st_mode) {
-    fchmod(descriptor, ModeFor(info.st_mode, attributes) & ~mode_t{S_IFMT});
+  if (attributes != 0 && fstat(descriptor, &info) == 0) {
+    const mode_t mode = ModeFor(info.st_mode, attributes);
+    if (mode != info.st_mode) fchmod(descriptor, mode & ~mode_t{S_IFMT});
   }
   stream_.reset();
   if (!partial_.empty() && rename(partial_.c_str(), target_.c_str()) != 0) throw EFCreateError(name_);

@@ -132,12 +132,7 @@ TEST(ZipExtract, FailingEntryLeavesNothingAndEndsTheRun) {
       TUnZipper zip;
       EXPECT_EQ(Extract(dir, c.archive, &zip), c.message);
       EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
-      if (earlierInstall) {
-        EXPECT_EQ(ExtractedContent(dir, "bad.txt"), "old");
-        EXPECT_EQ(FolderListing(dir.Path() / "out"), (std::vector<std::string>{"bad.txt", "before.txt"}));
-      } else {
-        EXPECT_EQ(FolderListing(dir.Path() / "out"), std::vector<std::string>{"before.txt"});
-      }
+      ExpectFailedEntryLeftNothing(dir, "bad.txt", "before.txt", earlierInstall);
       EXPECT_FALSE(zip.Unzipping());
     }
   }
@@ -466,12 +461,7 @@ TEST(ZipExtract, WriteFailureLeavesNoPartialFile) {
       }
       EXPECT_EQ(error, "Stream write error");
       EXPECT_EQ(ExtractedContent(dir, "small.txt"), "s");
-      if (earlierFile) {
-        EXPECT_EQ(ExtractedContent(dir, "big.txt"), "old");
-        EXPECT_EQ(FolderListing(dir.Path() / "out"), (std::vector<std::string>{"big.txt", "small.txt"}));
-      } else {
-        EXPECT_EQ(FolderListing(dir.Path() / "out"), std::vector<std::string>{"small.txt"});
-      }
+      ExpectFailedEntryLeftNothing(dir, "big.txt", "small.txt", earlierFile);
     }
   }
 }

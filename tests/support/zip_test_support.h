@@ -7,8 +7,10 @@
 #include "tests/support/scratch_folder.h"
 #include "zip/unzipper.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Writes the archive into the folder, extracts it into folder/out and returns the error message ("" when the
 // run succeeded).
@@ -33,4 +35,18 @@ inline bool Extracted(const ScratchFolder& dir, const std::string& name) {
 }
 inline std::string ExtractedContent(const ScratchFolder& dir, const std::string& name) {
   return ReadWholeFile(dir.Path() / "out" / name);
+}
+
+// After an entry that failed: the file under its name holds "old" when one stood there before the run
+// (`earlierFile`) and is absent otherwise, and the output folder holds nothing but that file and `written`, the
+// one entry written before it: no partial file is left.
+inline void ExpectFailedEntryLeftNothing(const ScratchFolder& dir, const std::string& failing,
+                                         const std::string& written, bool earlierFile) {
+  std::vector<std::string> expected{written};
+  if (earlierFile) {
+    EXPECT_EQ(ExtractedContent(dir, failing), "old");
+    expected.push_back(failing);
+    std::sort(expected.begin(), expected.end());
+  }
+  EXPECT_EQ(FolderListing(dir.Path() / "out"), expected);
 }

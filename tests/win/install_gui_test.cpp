@@ -105,6 +105,22 @@ protected:
     return ReadWholeFile(temp_.Path() / "Dadi21_22.zip") == ReadWholeFile(fs::path(DORAR_EMBEDDED_PACK));
   }
 
+  // OK pressed with this folder text after the staged package was removed: a warning with this caption and text
+  // comes over the idle cursor, is closed, and the package was staged again.
+  void ExpectWarningForFolder(HWND window, HCURSOR idle, const std::wstring& folderText, const std::wstring& caption,
+                              const std::wstring& text) {
+    fs::remove(temp_.Path() / "Dadi21_22.zip");
+    SetFolderText(window, folderText);
+    PostMessageW(Ok(window), BM_CLICK, 0, 0);
+    const HWND warning = WaitForDialog(window);
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(TextOf(warning), caption);
+    EXPECT_EQ(TextOf(GetDlgItem(warning, kMessageTextId)), text);
+    EXPECT_EQ(CursorOver(window), idle);
+    Press(warning, IDOK);
+    EXPECT_TRUE(Staged());
+  }
+
   // OK pressed with this folder text, run to the thank-you dialog, checked, closed.
   void InstallThroughToThanks(HWND window, const std::wstring& folderText) {
     SetFolderText(window, folderText);
@@ -247,16 +263,8 @@ TEST_F(InstallGui, MissingFolderGetsTheWarningAndNothingIsExtracted) {
   ASSERT_NE(window, nullptr);
   const HCURSOR idle = CursorOver(window);
   for (const std::wstring& text : cases) {
-    fs::remove(temp_.Path() / "Dadi21_22.zip");
-    SetFolderText(window, text);
-    PostMessageW(Ok(window), BM_CLICK, 0, 0);
-    const HWND warning = WaitForDialog(window);
-    ASSERT_NE(warning, nullptr) << text;
-    EXPECT_EQ(TextOf(warning), L"Warging");
-    EXPECT_EQ(TextOf(GetDlgItem(warning, kMessageTextId)), L"Directory " + text + L" not exist!");
-    EXPECT_EQ(CursorOver(window), idle);
-    Press(warning, IDOK);
-    EXPECT_TRUE(Staged()) << text;
+    SCOPED_TRACE(Utf16ToUtf8(text));
+    ExpectWarningForFolder(window, idle, text, L"Warging", L"Directory " + text + L" not exist!");
     EXPECT_EQ(std::distance(fs::directory_iterator(game_.Path()), fs::directory_iterator()), 1) << text;
   }
   EXPECT_EQ(EndDescendants(app_->Id()), 0) << "no script was started";
@@ -283,19 +291,11 @@ TEST_F(InstallGui, NetworkFolderGetsItsMessageAndNothingIsExtracted) {
     ASSERT_NE(window, nullptr);
     const HCURSOR idle = CursorOver(window);
     for (const std::wstring& text : cases) {
-      fs::remove(temp_.Path() / "Dadi21_22.zip");
-      SetFolderText(window, text);
-      PostMessageW(Ok(window), BM_CLICK, 0, 0);
-      const HWND message = WaitForDialog(window);
-      ASSERT_NE(message, nullptr) << text;
-      EXPECT_EQ(TextOf(message), L"Network folder");
-      EXPECT_EQ(TextOf(GetDlgItem(message, kMessageTextId)),
-                L"The game folder " + text +
-                    L" is on a network path, where the pack's install script cannot run. Map the share to a drive "
-                    L"letter and choose the folder on that drive.");
-      EXPECT_EQ(CursorOver(window), idle);
-      Press(message, IDOK);
-      EXPECT_TRUE(Staged()) << text;
+      SCOPED_TRACE(Utf16ToUtf8(text));
+      ExpectWarningForFolder(window, idle, text, L"Network folder",
+                             L"The game folder " + text +
+                                 L" is on a network path, where the pack's install script cannot run. Map the share "
+                                 L"to a drive letter and choose the folder on that drive.");
       EXPECT_TRUE(fs::is_empty(game)) << text;
     }
     EXPECT_EQ(EndDescendants(app_->Id()), 0) << "no script was started";

@@ -383,13 +383,8 @@ TEST(ZipWin32, FailingEntriesLeaveNoFileAndTheOldOneAsItWas) {
       }
       EXPECT_EQ(Extract(dir, c.archive), c.message);
       EXPECT_EQ(ExtractedContent(dir, "before.txt"), "ok");
-      if (earlierFile) {
-        EXPECT_EQ(ExtractedContent(dir, "bad.txt"), "old");
-        EXPECT_EQ(Attributes(dir / "out\\bad.txt"), earlierAttributes);
-        EXPECT_EQ(FolderListing(dir.Path() / "out"), (std::vector<std::string>{"bad.txt", "before.txt"}));
-      } else {
-        EXPECT_EQ(FolderListing(dir.Path() / "out"), std::vector<std::string>{"before.txt"});
-      }
+      ExpectFailedEntryLeftNothing(dir, "bad.txt", "before.txt", earlierFile);
+      EXPECT_EQ(Attributes(dir / "out\\bad.txt"), earlierAttributes);
     }
   }
 }
