@@ -23,6 +23,6 @@ mkdir -p "$data"
 [ -f "$data/pack.zip" ] || python3 bench/make_archive.py pack "$data/pack.zip"
 [ -f "$data/big.zip" ] || python3 bench/make_archive.py big "$data/big.zip"
 [ -f "$data/deep.zip" ] || python3 bench/make_archive.py deep "$data/deep.zip"
-export WINEPREFIX=${WINEPREFIX:-$PWD/$root/wine/prefix}
+export WINEPREFIX=${WINEPREFIX:-$(realpath -ms "$root")/wine/prefix}
 tools/with-wine.sh python3 bench/measure.py "$build" "$data/pack.zip" "$data/big.zip" "$data/deep.zip" "$data" \
   "${1:-11}" "$win/unzipper.exe"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds both trees and runs every test, host-native ones first,
 # then the Windows ones under Wine (GUI tests on a private Xvfb display).
-#   DORAR_BUILD   build root (default: build)
+#   DORAR_BUILD   build root (default: build; a relative one lies in the repository)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 
-build=${DORAR_BUILD:-build}
-export WINEPREFIX=${WINEPREFIX:-$PWD/$build/wine/prefix}
+build=$(realpath -ms "${DORAR_BUILD:-build}")
+export WINEPREFIX=${WINEPREFIX:-$build/wine/prefix}
 
 # The presets of CMakePresets.json, in the build root's folders (-B and --test-dir name them, the same as the
 # presets' own when DORAR_BUILD is not set).
