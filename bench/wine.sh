@@ -21,4 +21,4 @@ for shape in pack small trace; do
   [ -f "$data/$shape.zip" ] || python3 bench/make_archive.py "$shape" "$data/$shape.zip"
 done
 export WINEPREFIX=${WINEPREFIX:-$(realpath -ms "$root")/wine/prefix}
-tools/with-wine.sh python3 -B bench/wine_measure.py "$win/unzipper.exe" "$win/win32_loop.exe" "$data" "${1:-11}"
+tools/with-wine.sh python3 bench/wine_measure.py "$win/unzipper.exe" "$win/win32_loop.exe" "$data" "${1:-11}"
