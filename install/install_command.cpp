@@ -1,5 +1,6 @@
 #include "install/install_command.h"
 
+#include "base/ascii.h"
 #include "install/messages.h"
 #include "install/staging.h"
 
@@ -19,9 +20,8 @@ bool IsDeviceNamespace(std::string_view afterTwoSeparators) {
 bool IsUncDevice(std::string_view device) {
   constexpr std::string_view kUnc = "UNC";
   if (device.size() < kUnc.size() || (device.size() > kUnc.size() && !IsSeparator(device[kUnc.size()]))) return false;
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   for (size_t i = 0; i < kUnc.size(); ++i) {
-    if (upper(device[i]) != kUnc[i]) return false;
+    if (AsciiUpper(device[i]) != kUnc[i]) return false;
   }
   return true;
 }

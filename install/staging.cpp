@@ -1,5 +1,6 @@
 #include "install/staging.h"
 
+#include "base/ascii.h"
 #include "base/errors.h"
 
 #include <algorithm>
@@ -25,10 +26,7 @@ void WriteFully(TStream& to, const unsigned char* data, std::size_t count) {
 std::string PackageResourceName(const std::string& item) {
   if (item.size() <= kExtensionLength) return {};
   std::string name = item.substr(0, item.size() - kExtensionLength);
-  // Only a to z: a locale-aware upper-casing would change UTF-8 bytes that FindResourceA never matches anyway.
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::transform(name.begin(), name.end(), name.begin(), AsciiUpper);
   return name;
 }
 
