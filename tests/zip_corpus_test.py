@@ -7,7 +7,7 @@ columns). The Windows tree runs its driver under Wine, so the archives go throug
                                                                  one archive, or all of them; DRIVER... is the
                                                                  command before ARCHIVE OUTDIR
 
-Exits 0 when the archive did what its row expects, 1 otherwise, and 77 (skipped) when there is no corpus.
+Exits 0 when each archive run did what its row expects, 1 otherwise, and 77 (skipped) when there is no corpus.
 """
 import argparse
 import hashlib
@@ -134,7 +134,8 @@ def check_archive(corpus, name, rows, repeated, driver, windows_paths):
         faults += [f'unexpected file {path}' for path in sorted(found) if path not in allowed]
         faults += [f'{path}: there, expected absent' for path in json.loads(row['absent'])
                    if os.path.lexists(os.path.join(out, path))]
-        faults += [f'{path}: no folder' for path in json.loads(row['dirs']) if not os.path.isdir(os.path.join(out, path))]
+        faults += [f'{path}: no folder' for path in json.loads(row['dirs'])
+                   if not os.path.isdir(os.path.join(out, path))]
         return outcome, faults
 
 
