@@ -153,13 +153,14 @@ TEST_F(InstallGui, InstallsIntoTheGameFolderAndStartsTheScriptThere) {
   EXPECT_NE(CursorOver(window), idle) << "the hourglass stays while the thank-you dialog is open";
 
   ExpectPackIn(game_.Path());
-  EXPECT_TRUE(Staged());
   // Started without being awaited: the script is at work while the dialog is open, in the game folder.
   ASSERT_TRUE(ScriptLogAppears(game_.Path()));
   EXPECT_NE(ScriptLog(game_.Path()).find("Game folder: " + game_.Text() + "\r\n"), std::string::npos);
 
   Press(thanks, IDOK);
   EXPECT_FALSE(IsWindow(thanks));
+  // The staged file, held until the command ended, stays in the temp folder.
+  EXPECT_TRUE(Staged());
   EXPECT_EQ(CursorOver(window), idle);
   EXPECT_EQ(app_->WaitForExit(0), -1) << "OK never closes the window";
 }
