@@ -81,8 +81,8 @@ FileHandle OpenStagedName(const std::wstring& name, bool& created) {
   FileHandle file(CreateFileW(name.c_str(), kAccess, FILE_SHARE_READ, nullptr, OPEN_EXISTING, kFlags, nullptr));
   created = !file && GetLastError() == ERROR_FILE_NOT_FOUND;
   // Only a file of its own making may the stream remove again.
-  if (created) file.reset(CreateFileW(name.c_str(), kAccess | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW, kFlags,
-                                      nullptr));
+  if (created)
+    file.reset(CreateFileW(name.c_str(), kAccess | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW, kFlags, nullptr));
   return file;
 }
 

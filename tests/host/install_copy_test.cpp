@@ -137,8 +137,7 @@ TEST(StagedFile, LinkAtTheNameIsRefusedAndItsTargetKeepsItsBytes) {
   } cases[] = {
       {"written through a symbolic link", [&] { fs::create_symlink(target, staged); },
        "Too many levels of symbolic links"},
-      {"written through a second name of the file", [&] { fs::create_hard_link(target, staged); },
-       "Permission denied"},
+      {"written through a second name of the file", [&] { fs::create_hard_link(target, staged); }, "Permission denied"},
       {"a file made at the end of a dangling link", [&] { fs::create_symlink(dir.Path() / "nothing.bin", staged); },
        "Too many levels of symbolic links"},
   };
