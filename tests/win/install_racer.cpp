@@ -5,7 +5,7 @@
 //   replace  removes the staged file and copies its archive to the name
 //   folder   swaps the temp folder for one of its own that holds its archive under the staged name, and back
 //            (Wine lets a folder be renamed while a file in it is open; Windows refuses it)
-//   staged_archive_racer WAY TEMP-FOLDER OWN-ARCHIVE WORK-FOLDER STOP-EVENT
+//   install_racer WAY TEMP-FOLDER OWN-ARCHIVE WORK-FOLDER STOP-EVENT
 // WORK-FOLDER is the racer's own: its spare copy and the folder it swaps in lie there. It stops once the named
 // event is set, with the player's temp folder back in place. The exit code is the number of changes that the
 // system let through, so that the test knows the racer was at work.
