@@ -53,7 +53,7 @@ public:
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (!object) return E_POINTER;
-    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IAccessible) {
+    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != __uuidof(IAccessible)) {
       *object = nullptr;
       return E_NOINTERFACE;
     }
@@ -165,13 +165,13 @@ LRESULT AnswerButtonAccessibility(HWND button, const std::wstring& name, WPARAM 
   const Oleacc& oleacc = AccessibilityLibrary();
   if (!oleacc.createStandardObject || !oleacc.resultFromObject) return 0;
   ComPtr<IAccessible> standard;
-  if (FAILED(oleacc.createStandardObject(button, OBJID_CLIENT, IID_IAccessible,
+  if (FAILED(oleacc.createStandardObject(button, OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(standard.put()))) ||
       !standard)
     return 0;
   IAccessible* accessible = new ButtonAccessible(button, name, std::move(standard));
   // The result holds a reference of its own; the client releases it.
-  const LRESULT result = oleacc.resultFromObject(IID_IAccessible, wParam, accessible);
+  const LRESULT result = oleacc.resultFromObject(__uuidof(IAccessible), wParam, accessible);
   accessible->Release();
   return result > 0 ? result : 0;
 }
