@@ -110,13 +110,13 @@ TEST_F(AccessibilityTest, PressingTheGradientButtonOpensTheAboutWindow) {
   ASSERT_NE(about, nullptr) << "the about window did not open";
   EXPECT_FALSE(IsWindowEnabled(main));
 
-  // Meanwhile the main window takes no input, so the button cannot be pressed a second time.
-  EXPECT_EQ(button->accDoDefaultAction(Self()), S_OK);
-  Settle();
+  // Meanwhile the main window takes no input: a screen reader cannot press its buttons either.
+  const ComPtr<IAccessible> browse = AccessibleOf(GetDlgItem(main, kSpeedButton1));
+  ASSERT_TRUE(browse);
+  EXPECT_EQ(browse->accDoDefaultAction(Self()), S_OK);
+  EXPECT_FALSE(app.ShowsWindow(L"#32770", 1000)) << "the folder picker opened over the about window";
   PostMessageW(GetDlgItem(about, about_ids::kBitBtn1), BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the about window did not close";
-  Settle();
-  EXPECT_FALSE(IsWindowVisible(about)) << "the second press opened the window again";
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the about window did not close";
 }
 
 TEST_F(AccessibilityTest, PressingTheBrowseButtonOpensTheFolderPicker) {
