@@ -75,9 +75,9 @@ void TForm::Show() {
     const int height = outer.bottom - outer.top;
     SetWindowPos(Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  } else if (!shownBefore_) {
-    KeepInsideWorkArea(Handle());
   }
+  // Later showings keep the place that the player left the window at.
+  if (!shownBefore_ && !frame_.centred) KeepInsideWorkArea(Handle());
   shownBefore_ = true;
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());
