@@ -60,8 +60,11 @@ bool IsPlainFileAt(HANDLE file, const std::wstring& name) {
   }
   const std::wstring full =
       GrownText([&](wchar_t* text, DWORD size) { return GetFullPathNameW(name.c_str(), size, text, nullptr); });
-  const std::wstring normal =
+  // Long names need every folder on the way listed; where one cannot be, the full name stands, which can only
+  // make a short name refused, never a file elsewhere taken.
+  std::wstring normal =
       GrownText([&](wchar_t* text, DWORD size) { return GetLongPathNameW(full.c_str(), text, size); });
+  if (normal.empty()) normal = full;
   const std::wstring opened = GrownText([&](wchar_t* text, DWORD size) {
     return GetFinalPathNameByHandleW(file, text, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   });
