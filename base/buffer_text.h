@@ -1,7 +1,8 @@
 // The text that a Win32 call writes into a buffer of the caller's size, asked for again in a larger buffer until
 // it fits. The calls tell that it did not by a result of at least the buffer's size: most give the size they
-// need, terminating zero included (GetEnvironmentVariableW, GetFullPathNameW); GetModuleFileNameW fills the
-// buffer and gives its size. The text may also grow between two calls, as an environment variable can.
+// need, terminating zero included (GetEnvironmentVariableW, GetFullPathNameW, GetLongPathNameW,
+// GetFinalPathNameByHandleW); GetModuleFileNameW fills the buffer and gives its size. The text may also grow between
+// two calls, as an environment variable can.
 #pragma once
 
 #include <windows.h>
