@@ -28,16 +28,6 @@ std::string Repeated(const std::string& unit, size_t count) {
   return text;
 }
 
-// Extracts the archive into the folder that `folderText` names, as the player typed it; the error message, "" for
-// success.
-std::string ExtractInto(const ScratchFolder& dir, const std::string& archive, const std::string& folderText) {
-  WriteWholeFile(dir.Path() / "archive.zip", archive);
-  TUnZipper zip;
-  zip.SetFileName(dir / "archive.zip");
-  zip.SetOutputPath(folderText);
-  return OutcomeOf<Exception>([&] { zip.UnZipAllFiles(); });
-}
-
 TEST(ZipRepeat, PartialNamesFitAndEndWithTheSuffix) {
   const std::string e = "\xC3\xA9";  // two bytes, one character
   struct Case {
