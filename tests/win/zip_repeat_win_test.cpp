@@ -258,12 +258,20 @@ TEST(ZipWin32Repeat, ScannerBesideTheRunFailsNothing) {
   ScratchFolder dir;
   CreateDirectoryW(Wide(dir / "out").c_str(), nullptr);
   const AppProcess scanner(SCANNER_EXE, Utf8ToUtf16(dir / "out"));
-  Sleep(200);
+  // The runs begin once the scanner is seen at work, holding a file of the folder.
+  WriteWholeFile(dir.Path() / "out" / "probe.txt", "probe");
+  bool scanning = false;
+  for (const ULONGLONG end = GetTickCount64() + 20000; !scanning && GetTickCount64() < end;) {
+    const FileHandle probe(
+        CreateFileW(Wide(dir / "out\\probe.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    scanning = !probe && GetLastError() == ERROR_SHARING_VIOLATION;
+  }
+  ASSERT_TRUE(scanning);
   for (const char* run : {"new files", "every file replaced"}) {
     SCOPED_TRACE(run);
     EXPECT_EQ(Extract(dir, archive), "");
   }
-  EXPECT_EQ(FolderListing(dir.Path() / "out").size(), 100u);
+  EXPECT_EQ(FolderListing(dir.Path() / "out").size(), 101u);
   EXPECT_EQ(ExtractedContent(dir, "file99.fsh"), std::string(3000, 'x'));
 }
 
