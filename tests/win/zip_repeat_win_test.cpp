@@ -55,9 +55,9 @@ struct Form {
   std::string onDiskHead;  // what the head becomes on disk, below the output folder
 };
 
-// Each form at lengths around the long-name lines (247 for folders, 259 and 260 for files) and far above them
-// installs into a fresh folder and then once more over what the first run wrote: the second run replaces the
-// file and leaves nothing beside it.
+// Each form at lengths around the long-name lines (247 for folders, 259 and 260 for files) and far above them,
+// where the last component is as long as one name may be, installs into a fresh folder and then once more over what the
+// first run wrote: the second run replaces the file and leaves nothing beside it.
 TEST(ZipWin32Repeat, NamesAndFolderTextsInstallTwiceAtEveryLength) {
   const std::vector<Form> forms = {
       {"a plain name", "\\out", "", ""},
@@ -68,7 +68,7 @@ TEST(ZipWin32Repeat, NamesAndFolderTextsInstallTwiceAtEveryLength) {
       {"a folder text with \"..\"", "\\out\\..\\out", "", ""},
   };
   for (const Form& form : forms) {
-    for (const size_t units : {246, 247, 248, 259, 260, 261, 300}) {
+    for (const size_t units : {246, 247, 248, 259, 260, 261, 300, 340}) {
       SCOPED_TRACE(std::string(form.what) + ", " + std::to_string(units) + " units");
       ScratchFolder dir;
       CreateDirectoryW(Wide(dir / "out").c_str(), nullptr);
@@ -76,9 +76,10 @@ TEST(ZipWin32Repeat, NamesAndFolderTextsInstallTwiceAtEveryLength) {
       if (form.folderText[0] == '/') std::replace(folderText.begin(), folderText.end(), '\\', '/');
       const size_t lead = folderText.size() + (folderText.back() == '\\' ? 0 : 1) + form.head.size();
       ASSERT_LT(lead + 4, units);
-      // Past 255 units a name would no longer fit in one component: a folder takes the rest.
+      // As long a last component as one name takes (its partial name has to be cut), and past that a folder
+      // before it.
       std::string filler(units - lead - 4, 'n');
-      if (filler.size() > 200) filler[200] = '/';
+      if (filler.size() + 4 > kMaxComponentBytes) filler[filler.size() - 100] = '/';
       const std::string entry = form.head + filler + ".txt";
       std::string onDisk = form.onDiskHead + filler + ".txt";
       std::replace(onDisk.begin(), onDisk.end(), '/', '\\');
