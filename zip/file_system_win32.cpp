@@ -73,10 +73,14 @@ FileHandle CreateNewFile(const std::wstring& name) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-// The refusals of a new file that say that something stands under the name.
-bool IsTaken(DWORD error) {
-  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED ||
-         error == ERROR_SHARING_VIOLATION;
+// Whether the refusal of a new file under the name says that something stands there. An access refusal may say
+// that instead the folder takes no new file (no right to write there, or Controlled folder access, which would
+// report each further try to the player): then nothing is found under the name.
+bool SomethingStandsThere(DWORD error, const std::wstring& name) {
+  if (error == ERROR_ACCESS_DENIED) {
+    return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND;
+  }
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_SHARING_VIOLATION;
 }
 
 // Windows refuses to replace a read-only file, but Wine running as root would not: the attribute decides alike on
@@ -120,7 +124,9 @@ OutputFile::OutputFile(const std::string& name) : name_(name), target_(FixLongFi
   FileHandle file = CreateNewFile(target);
   if (!file) {
     // Only a refusal because something stands there says that a file may have to be replaced.
-    if (!IsTaken(GetLastError()) || !MayBeReplaced(GetFileAttributesW(target.c_str()))) throw EFCreateError(name);
+    if (!SomethingStandsThere(GetLastError(), target) || !MayBeReplaced(GetFileAttributesW(target.c_str()))) {
+      throw EFCreateError(name);
+    }
     // Beside the target, under the first partial name that nothing stands under: whatever does (a file a run cut
     // short left, a link, a folder, a file another program holds) is left as it is.
     const size_t sep = target_.find_last_of("\\/");
@@ -131,8 +137,9 @@ OutputFile::OutputFile(const std::string& name) : name_(name), target_(FixLongFi
       const auto partial = PartialComponent(component, attempt, std::min(kMaxComponentBytes, room));
       if (!partial) break;
       partial_ = FixLongFilename(folder + *partial);
-      file = CreateNewFile(Utf8ToUtf16(partial_));
-      if (!file && !IsTaken(GetLastError())) break;
+      const std::wstring partialName = Utf8ToUtf16(partial_);
+      file = CreateNewFile(partialName);
+      if (!file && !SomethingStandsThere(GetLastError(), partialName)) break;
     }
     if (!file) throw EFCreateError(name);
   }
