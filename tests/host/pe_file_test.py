@@ -89,8 +89,9 @@ class ResourceTest(unittest.TestCase):
     def test_named_and_numbered_rcdata_come_out_unchanged(self):
         pack, document = bytes(range(256)), b'{\\rtf1 about}'
         executable = build(resource_directory(pack, document))
-        self.assertEqual(pe_file.resource(executable, 'DADI21_22', 'x'), pack)
-        self.assertEqual(pe_file.resource(executable, '400', 'x'), document)
+        for name, content in (('DADI21_22', pack), ('400', document)):
+            start, end = pe_file.resource(executable, name, 'x')
+            self.assertEqual(executable[start:end], content)
         with self.assertRaisesRegex(pe_file.NotExecutable, 'x has no RCDATA resource 401'):
             pe_file.resource(executable, '401', 'x')
 
