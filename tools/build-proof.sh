@@ -78,9 +78,39 @@ check_signature() {
   osslsigncode verify -ignore-cdp -CAfile "$folder/trusted.pem" -TSA-CAfile "$folder/trusted.pem" -in "$file" \
     >"$log" 2>&1 || accepted=0
 
-  # The time it was signed: its time stamp's, which osslsigncode has checked, or else now.
+  # osslsigncode's reasons, as OpenSSL gives them: the last error of the signature's check or of the time stamp's.
+  failure() {
+    sed -n "/$1/ { s/^.*Verify error: //p; t; s/^[^:]*:error:[0-9A-F]*:[^:]*:[^:]*:\([^:]*\):.*/\1/p }" "$log" |
+      tail -n 1
+  }
+  signed=$(sed -n 's/^Current message digest *: *\([0-9A-Fa-f]*\).*/\1/p' "$log")
+  calculated=$(sed -n 's/^Calculated message digest *: *\([0-9A-Fa-f]*\).*/\1/p' "$log")
+  [ -n "$signed" ] && [ "$signed" = "$calculated" ] || {
+    echo "the digest that its signature signs is not the file's own: the file was changed after it was signed"
+    return 1
+  }
+  answer=$(sed -n 's/^Message digest algorithm *: *//p' "$log" | sort -u)
+  [ "$answer" = SHA256 ] || {
+    echo "its digest is $(echo $answer), not SHA-256"
+    return 1
+  }
+  # A changed signature value is told as such, before the time stamp that countersigns it fails too.
+  if grep -q "PKCS7_signatureVerify" "$log"; then
+    echo "osslsigncode does not accept its signature ($(failure PKCS7_signatureVerify))"
+    return 1
+  fi
+
+  # The time it was signed: its time stamp's, or else now. osslsigncode accepts a signature whose time stamp fails
+  # its own check, so the time stamp must pass that check here before its time counts.
   when=$(sed -n 's/^[[:space:]]*Timestamp time: //p' "$log" | head -n 1)
-  if [ -n "$when" ] && [ "$accepted" -eq 1 ]; then
+  if grep -q "^Timestamp Server Signature verification:" "$log"; then
+    grep -q "^Timestamp Server Signature verification: ok" "$log" || {
+      answer=$(failure 'CMS routines')
+      echo "osslsigncode does not accept its time stamp${answer:+ ($answer)}"
+      return 1
+    }
+  fi
+  if [ -n "$when" ]; then
     # osslsigncode names the authority in OpenSSL's old one-line form; the carried certificate gives it as the
     # others are named.
     stamp_by=$(awk '/^Timestamp verified using:/ { on = 1 } on && /Signer #0:/ { mine = 1 }
@@ -113,29 +143,15 @@ check_signature() {
   local issuer
   issuer=$(openssl x509 -in "$top" -noout -issuer -nameopt RFC2253 | sed 's/^issuer=//')
   if [ "$accepted" -eq 0 ] && [ "$issuer" != "$(certificate_subject "$top")" ] &&
-     grep -q "unable to get local issuer certificate" "$log"; then
+     [ "$(failure 'PKCS7 routines')" = "unable to get local issuer certificate" ]; then
     echo "it does not carry the certificate of $issuer, which issued $(certificate_subject "$top"), and this" \
       "system's authorities do not hold it either"
     return 1
   fi
   if [ "$accepted" -eq 0 ]; then
-    echo "osslsigncode does not accept its signature ($(
-      sed -n 's/^[0-9A-F]*:error:[0-9A-F]*:[^:]*:[^:]*:\([^:]*\):.*/\1/p; s/^[[:space:]]*Error: //p' "$log" |
-        tail -n 1))"
+    echo "osslsigncode does not accept its signature ($(failure 'PKCS7 routines'))"
     return 1
   fi
-  answer=$(sed -n 's/^Message digest algorithm *: *//p' "$log" | sort -u)
-  [ "$answer" = SHA256 ] || {
-    echo "its digest is $(echo $answer), not SHA-256"
-    return 1
-  }
-  signed=$(sed -n 's/^Current message digest *: *\([0-9A-Fa-f]*\).*/\1/p' "$log")
-  calculated=$(sed -n 's/^Calculated message digest *: *\([0-9A-Fa-f]*\).*/\1/p' "$log")
-  [ -n "$signed" ] && [ "$signed" = "$calculated" ] || {
-    echo "the digest that its signature signs is not the file's own"
-    return 1
-  }
-
   echo "signer: $subject"
   answer=
   for certificate in "${chain[@]:1}"; do

@@ -2,6 +2,7 @@
 """Reads a release's BUILDINFO as data with a grammar, for tools/verify.sh and tools/release.sh.
 
   tools/buildinfo.py BUILDINFO
+  tools/buildinfo.py --url URL    exit 0 when URL is a web page that a BUILDINFO may name (the release's check)
 
 BUILDINFO comes with a download, so every byte of it may be an attacker's: each line must have its form before
 anything uses a value of it, and the first that does not is refused, with its number and what is wrong, on
@@ -96,6 +97,8 @@ def parse(data):
 
 
 def main(arguments):
+    if len(arguments) == 2 and arguments[0] == '--url':
+        return 0 if URL.fullmatch(arguments[1]) else 1
     if len(arguments) != 1:
         print(__doc__.split('\n\n')[1], file=sys.stderr)
         return 2

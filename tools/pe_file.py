@@ -123,21 +123,21 @@ def signature(data, name):
         return None
     if table + size != len(data):
         end = 'beyond its end' if table + size > len(data) else f'{len(data) - table - size} bytes before its end'
-        raise NotExecutable(f'{name}: its certificate table does not end with the file but {end}')
+        raise NotExecutable(f'its certificate table does not end with the file but {end}')
     if table % 8 or size % 8 or size < 16:
-        raise NotExecutable(f'{name}: its certificate table is not of 8-byte units')
+        raise NotExecutable(f'its certificate table is not of 8-byte units')
     length, revision, kind = struct.unpack_from('<IHH', data, table)
     if revision != WIN_CERT_REVISION_2_0 or kind != WIN_CERT_TYPE_PKCS_SIGNED_DATA:
-        raise NotExecutable(f'{name}: its certificate table holds no Authenticode signature first')
+        raise NotExecutable(f'its certificate table holds no Authenticode signature first')
     if not 8 < length <= size:
-        raise NotExecutable(f'{name}: its certificate table gives its signature {length} bytes, in a table of {size}')
+        raise NotExecutable(f'its certificate table gives its signature {length} bytes, in a table of {size}')
     try:
         pkcs7 = der.element(data, table + 8, table + length)
     except der.Damaged as failure:
-        raise NotExecutable(f'{name}: its signature is damaged ({failure})')
+        raise NotExecutable(f'its signature is damaged ({failure})')
     after = table + size - pkcs7.end
     if after >= 8 or any(data[pkcs7.end:table + size]):
-        raise NotExecutable(f'{name}: its certificate table holds {after} bytes after the signature, more than the '
+        raise NotExecutable(f'its certificate table holds {after} bytes after the signature, more than the '
                             'zeros up to 8 bytes')
     return pkcs7.start, pkcs7.end
 

@@ -19,10 +19,12 @@
 #   DORAR_SIGN_ADOPT            or an executable that the publisher signed with another tool: published as it is
 #                               once it is shown to be this build plus a signature, refused otherwise
 # Before anything is built, the key signs a small script with these settings, and the certificate that signed it
-# must be valid now, be for code signing and, with a chain, lead up through it; one that expires within 30 days is
-# a warning. The secret goes to the tools as a file's name only, never on a command line or into the output. After
-# signing, the signature's digest and chain are checked, and the signature attached to the second build must give
-# the signed executable byte for byte, as it will for anyone who builds the same commit with the same settings.
+# pass the check that the verifier makes of a download (tools/build-proof.sh: one signer, SHA-256, the code-signing
+# usage, valid now) and, with a chain, lead up through it; one that expires within 30 days is a warning. The secret
+# is held in this process's memory and reaches each tool through a pipe (/dev/fd/N), never in a file, on a command
+# line or in the output, so nothing of it outlives the command, not even when it is killed. After signing, the
+# executable passes that check, and the signature attached to the second build must give the signed executable
+# byte for byte, as it will for anyone who builds the same commit with the same settings.
 #   DORAR_BUILD   build root (default: build in the repository)
 #   DORAR_DIST    output folder (default: dist in the repository)
 set -euo pipefail
@@ -33,7 +35,7 @@ dorar_root=$root
 source "$root/tools/build-proof.sh"
 
 fail() {
-  echo "release.sh: $*" >&2
+  visible "release.sh: $*" >&2
   exit 1
 }
 warnings=()
@@ -58,6 +60,20 @@ commit=$(git -C "$root" rev-parse --verify HEAD 2>/dev/null) ||
   fail "$root is not a git clone: a release is built from a commit"
 [ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] ||
   fail "the work tree has changes that are not committed: a release is built from the commit that dist/BUILDINFO names"
+# The stand-in pack is made from every file of resources/pack/, so one that the commit lacks would ship unverifiable.
+untracked=$(git -C "$root" ls-files --others -- resources/pack)
+[ -z "$untracked" ] || fail "resources/pack/ holds files that the commit lacks, which the stand-in pack would take in:
+$(sed 's/^/  /' <<<"$untracked" | LC_ALL=C cat -v)"
+# The web page goes into BUILDINFO, whose grammar the verifier holds every download's to.
+for argument in "$@"; do
+  case "$argument" in
+    -DDORAR_PUBLISHER_URL=*)
+      python3 "$root/tools/buildinfo.py" --url "${argument#*=}" || fail "DORAR_PUBLISHER_URL:\
+ $(LC_ALL=C cat -v <<<"${argument#*=}") is not an http or https URL of printable ASCII without spaces, quotes,\
+ backslashes or backticks"
+      ;;
+  esac
+done
 
 "$root/tools/setup.sh" release
 
@@ -137,17 +153,17 @@ if [ "$way" = pkcs12 ] || [ "$way" = pkcs11 ]; then
   fi
   readable "$password" || fail "DORAR_SIGN_PASSWORD_FILE: no password file at $password"
 
-  # The secret as every tool reads it: the first line without its line end, in a file of this user's alone.
-  secret=$work/secret
-  line=
-  IFS= read -r line <"$password" || true
-  (umask 077 && printf '%s' "${line%$'\r'}" >"$secret")
-  unset line
-  signer+=(-readpass "$secret")
+  # The secret as every tool reads it: the first line without its line end, kept in this process's memory only.
+  # Each tool reads it from a pipe of its own, <(printf ...), a /dev/fd/N that bash makes for that one command
+  # (printf is bash's own, so the secret is on no command line either): no file holds it, and nothing of it is
+  # left behind however the release ends.
+  secret=
+  IFS= read -r secret <"$password" || true
+  secret=${secret%$'\r'}
 
   if [ "$way" = pkcs12 ]; then
     open_certificate() {
-      openssl pkcs12 -in "$certificate" -passin "file:$secret" -noout "$@" 2>&1
+      openssl pkcs12 -in "$certificate" -passin "file:"<(printf '%s' "$secret") -noout "$@" 2>&1
     }
     # Opening the certificate with the password tells a wrong password (the file's integrity check fails) from a
     # file that is no PKCS#12 certificate. Certificates exported with older ciphers need OpenSSL's legacy provider.
@@ -183,13 +199,12 @@ if [ "$way" = pkcs12 ] || [ "$way" = pkcs11 ]; then
 fi
 
 # --- checks of a signature, before building and after signing --------------------------------------------------------
-# Whether the certificates of FILE's signature lead from its signer's certificate up to the topmost one of
-# DORAR_SIGN_CHAIN, each issued and signed by the next and valid now.
+# Whether the certificates of a signature, as check_signature wrote them to FOLDER, lead from its signer's
+# certificate up to the topmost one of DORAR_SIGN_CHAIN, each issued and signed by the next and valid now.
 check_chain() {
-  local file=$1 folder=$2 leaf answer
+  local folder=$1 leaf=$1/chain-1.pem answer
   [ -n "${DORAR_SIGN_CHAIN:-}" ] || return 0
-  leaf=$(signature_certificates "$file" "$folder") || fail "the signature of $file names no certificate"
-  cat "$folder"/[0-9]*.pem >"$folder/all.pem"
+  cat "$folder"/carried-*.pem >"$folder/all.pem"
   if ! answer=$(openssl verify -partial_chain -trusted "$chain_top" -untrusted "$folder/all.pem" "$leaf" 2>&1); then
     fail "DORAR_SIGN_CHAIN: $DORAR_SIGN_CHAIN does not lead from $(certificate_subject "$leaf") up to\
  $(certificate_subject "$chain_top"): $(sed -n 's/^error [0-9]* at [0-9]* depth lookup: //p' <<<"$answer" | head -n 1)"
@@ -197,34 +212,39 @@ check_chain() {
   echo "Chain: from $(certificate_subject "$leaf") up to $(certificate_subject "$chain_top")"
 }
 
-# The certificate that signed FILE must be valid now and be for code signing; a warning when it expires soon.
+# The check of a signature that the verifier makes (check_signature), and that the certificate is valid now; a
+# warning when it expires soon. Prints what was proven. SETTING names the key's setting in a message.
 check_certificate() {
-  local file=$1 setting=$2 folder=$3 leaf subject not_before not_after usage
-  leaf=$(signature_certificates "$file" "$folder") || fail "$setting: $file carries no signature with its certificate"
+  local file=$1 setting=$2 folder=$3 proof leaf subject not_before not_after
+  proof=$(check_signature "$file" "$folder") || {
+    # A chain that does not lead up is named as such.
+    [ ! -e "$folder/chain-1.pem" ] || check_chain "$folder" >/dev/null
+    case "$proof" in
+      *"does not carry the certificate of"*) proof+=": name the intermediate certificates with DORAR_SIGN_CHAIN" ;;
+    esac
+    fail "$setting: $proof"
+  }
+  leaf=$folder/chain-1.pem
   subject=$(certificate_subject "$leaf")
-  not_before=$(openssl x509 -in "$leaf" -noout -startdate | sed 's/^notBefore=//')
-  not_after=$(openssl x509 -in "$leaf" -noout -enddate | sed 's/^notAfter=//')
+  not_before=$(certificate_date "$leaf" startdate)
+  not_after=$(certificate_date "$leaf" enddate)
   [ "$(date -d "$not_before" +%s)" -le "$(date +%s)" ] ||
     fail "$setting: the certificate $subject is not valid yet: it starts on $not_before"
   openssl x509 -in "$leaf" -noout -checkend 0 >/dev/null ||
     fail "$setting: the certificate $subject expired on $not_after"
-  usage=$(openssl x509 -in "$leaf" -noout -ext extendedKeyUsage 2>/dev/null | sed -n '2,$ s/^ *//p')
-  case "$usage" in
-    *"Code Signing"*) ;;
-    *) fail "$setting: the certificate $subject is not for code signing (its extended key usage: ${usage:-none})" ;;
-  esac
   openssl x509 -in "$leaf" -noout -checkend $((30 * 24 * 3600)) >/dev/null ||
     warn "the certificate $subject expires on $not_after, within 30 days: renew it before the next release"
   expires=$not_after
   echo "Certificate: $subject, for code signing, valid until $not_after"
+  sed 's/^/  /' <<<"$proof"
 }
 
 # --- before building: the key signs a small script, and its certificate is checked -----------------------------------
 case "$way" in
   pkcs12 | pkcs11)
     printf 'Write-Output "DorarAddons: the release checks its signing settings"\r\n' >"$work/check.ps1"
-    if ! osslsigncode sign "${signer[@]}" "${chain[@]}" -h sha256 -in "$work/check.ps1" -out "$work/check-signed.ps1" \
-         >"$work/check.log" 2>&1; then
+    if ! osslsigncode sign "${signer[@]}" -readpass <(printf '%s' "$secret") "${chain[@]}" -h sha256 \
+         -in "$work/check.ps1" -out "$work/check-signed.ps1" >"$work/check.log" 2>&1; then
       case "$(cat "$work/check.log")" in
         *"PIN incorrect"*)
           fail "DORAR_SIGN_PASSWORD_FILE: the PIN in $password is not the token's" ;;
@@ -243,20 +263,18 @@ case "$way" in
       esac
     fi
     check_certificate "$work/check-signed.ps1" "$certificate_setting" "$work/check-certificates"
-    check_chain "$work/check-signed.ps1" "$work/check-chain"
+    check_chain "$work/check-certificates"
     [ -n "${DORAR_SIGN_TIMESTAMP_URL:-}" ] || warn "no DORAR_SIGN_TIMESTAMP_URL: without a time stamp the signature\
  stops being valid when the certificate expires ($expires)"
     ;;
   adopt)
     adopted=$DORAR_SIGN_ADOPT
     readable "$adopted" || fail "DORAR_SIGN_ADOPT: no file at $adopted"
-    osslsigncode extract-signature -in "$adopted" -out "$work/adopted.sig" >/dev/null 2>&1 ||
-      fail "DORAR_SIGN_ADOPT: $adopted carries no signature"
     # A file changed after signing is no build with a signature at all; this needs no build to see.
-    digest_matches "$adopted" "$work/adopted.verify" || fail "DORAR_SIGN_ADOPT: $adopted is not this commit's build\
- with a signature: its signature does not sign its content, which was changed after signing"
+    proof=$(check_signature "$adopted" "$work/adopted-certificates") ||
+      fail "DORAR_SIGN_ADOPT: $adopted is not this commit's build with a signature: $proof"
     check_certificate "$adopted" DORAR_SIGN_ADOPT "$work/adopted-certificates"
-    ! grep -q "Timestamp is not available" "$work/adopted-certificates/verify.log" ||
+    ! grep -q "^time stamp: none" <<<"$proof" ||
       warn "$adopted carries no time stamp: its signature stops being valid when the certificate expires ($expires)"
     ;;
 esac
@@ -284,15 +302,16 @@ case "$way" in
     [ -z "${DORAR_SIGN_TIMESTAMP_URL:-}" ] || timestamp=(-ts "$DORAR_SIGN_TIMESTAMP_URL")
     publisher_url=$(sed -n 's/^DORAR_PUBLISHER_URL:[A-Z]*=//p' "${trees[0]}/CMakeCache.txt")
     echo "Signing with $signing_with"
-    osslsigncode sign "${signer[@]}" "${chain[@]}" -h sha256 -n DorarAddons -i "$publisher_url" "${timestamp[@]}" \
-      -in "${trees[0]}/DorarAddons.exe" -out "$work/DorarAddons.exe" >"$work/sign.log" 2>&1 ||
+    osslsigncode sign "${signer[@]}" -readpass <(printf '%s' "$secret") "${chain[@]}" -h sha256 -n DorarAddons \
+      -i "$publisher_url" "${timestamp[@]}" -in "${trees[0]}/DorarAddons.exe" -out "$work/DorarAddons.exe" \
+      >"$work/sign.log" 2>&1 ||
       { cat "$work/sign.log" >&2; fail "osslsigncode could not sign the executable"; }
-    digest_matches "$work/DorarAddons.exe" "$work/signed.verify" ||
-      { cat "$work/signed.verify" >&2; fail "the signed executable's digest is not the one its signature signs"; }
-    echo "Signed: the executable's digest is the one its signature signs"
-    check_chain "$work/DorarAddons.exe" "$work/signed-chain"
-    osslsigncode extract-signature -in "$work/DorarAddons.exe" -out "$work/DorarAddons.sig" >"$work/extract.log" 2>&1 ||
-      { cat "$work/extract.log" >&2; fail "osslsigncode could not extract the signature"; }
+    proof=$(check_signature "$work/DorarAddons.exe" "$work/signed") ||
+      fail "the signed executable does not pass the verifier's check of a signature: $proof"
+    echo "Signed: the signature holds and signs the executable"
+    sed 's/^/  /' <<<"$proof"
+    check_chain "$work/signed"
+    cp "$work/signed/signature.der" "$work/DorarAddons.sig"
     # attach-signature also checks the signature's chain against the system's list of authorities and reports a
     # failure for a certificate outside it; the bytes it writes are what this check is about.
     osslsigncode attach-signature -sigin "$work/DorarAddons.sig" -in "${trees[1]}/DorarAddons.exe" \
@@ -311,7 +330,7 @@ $(sed 's/^/  /' <<<"$differences")"
     fi
     echo "$adopted is this commit's build with a signature"
     cp "$adopted" "$work/DorarAddons.exe"
-    cp "$work/adopt/given.sig" "$work/DorarAddons.sig"
+    cp "$work/adopted-certificates/signature.der" "$work/DorarAddons.sig"
     published+=(DorarAddons.sig)
     ;;
 esac

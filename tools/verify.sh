@@ -113,7 +113,7 @@ signed=0
 if answer=$(python3 "$root/tools/pe_file.py" signature "$download" "$work/signature.der"); then
   signed=1
 elif [ $? -ne 3 ]; then
-  fail "$answer"
+  fail "$download_name is refused: $answer"
 fi
 if [ "$signed" -eq 1 ]; then
   signature=$(check_signature "$download" "$work/signature") ||
