@@ -27,8 +27,10 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 "$root/tools/setup.sh" release || exit 1
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/dorar signing.XXXXXX")
 timestamp_server=
+untracked=
 stop() {
   [ -z "$timestamp_server" ] || kill "$timestamp_server" 2>/dev/null
+  [ -z "$untracked" ] || rm -f "$untracked"
   rm -rf "$scratch"
 }
 trap stop EXIT
@@ -182,7 +184,8 @@ refusals=(
   "PIN in the URI|DORAR_SIGN_PKCS11_KEY: the URI holds the PIN; put it in DORAR_SIGN_PASSWORD_FILE instead|${token[0]}|${token[1]};pin-value=1234|DORAR_SIGN_PKCS11_CERT=$token_certificate|DORAR_SIGN_PASSWORD_FILE=$keys/pin.txt"
   "expired certificate|DORAR_SIGN_PKCS12: the certificate CN=Dorar Throw-away Expired expired on Jan  1 00:00:00 2021 GMT|DORAR_SIGN_PKCS12=$keys/expired.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
   "certificate not valid yet|DORAR_SIGN_PKCS12: the certificate CN=Dorar Throw-away Future is not valid yet|DORAR_SIGN_PKCS12=$keys/future.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
-  "server-only certificate|DORAR_SIGN_PKCS12: the certificate CN=Dorar Throw-away Server is not for code signing (its extended key usage: TLS Web Server Authentication)|DORAR_SIGN_PKCS12=$keys/server.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
+  "server-only certificate|DORAR_SIGN_PKCS12: the certificate CN=Dorar Throw-away Server is not for code signing (its extended key usages: 1.3.6.1.5.5.7.3.1)|DORAR_SIGN_PKCS12=$keys/server.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
+  "no intermediate carried|DORAR_SIGN_PKCS12: it does not carry the certificate of CN=Dorar Throw-away Intermediate, which issued CN=Dorar Throw-away Publisher, and this system's authorities do not hold it either: name the intermediate certificates with DORAR_SIGN_CHAIN|$p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
   "chain that misses the intermediate|DORAR_SIGN_CHAIN: $keys/ca.pem does not lead from CN=Dorar Throw-away Token Publisher up to CN=Dorar Throw-away Root: unable to get local issuer certificate|${token[0]}|${token[1]}|DORAR_SIGN_PKCS11_CERT=$token_certificate|DORAR_SIGN_PASSWORD_FILE=$keys/pin.txt|DORAR_SIGN_CHAIN=$keys/ca.pem"
 )
 # refused NAME MESSAGE SETTING...: the release stops with "release.sh: MESSAGE", builds nothing (the build trees
@@ -202,8 +205,22 @@ for refusal in "${refusals[@]}"; do
   refused "${fields[@]}"
 done
 
+# --- refusals before building: the work tree and the settings -------------------------------------------------------
+untracked="$root/resources/pack/untracked by the signing test.txt"
+printf 'not in the commit\n' >"$untracked"
+check "an untracked pack file: refused" not release -- "${settings[@]}"
+check "an untracked pack file: named" \
+  said "release.sh: resources/pack/ holds files that the commit lacks, which the stand-in pack would take in:"
+check "an untracked pack file: its name" said "  resources/pack/untracked by the signing test.txt"
+rm -f "$untracked"
+check "a web page outside BUILDINFO's grammar: refused" \
+  not release -- "${settings[@]:0:2}" '-DDORAR_PUBLISHER_URL=https://example.org/"`id`'
+check "a web page outside BUILDINFO's grammar: named" \
+  said 'release.sh: DORAR_PUBLISHER_URL: https://example.org/"`id` is not an http or https URL'
+
 # --- a CRLF password passes every check; the missing pack then stops the release -------------------------------------
-release "$p12" "DORAR_SIGN_PASSWORD_FILE=$keys/password.txt" -- "-DDORAR_PACK_ARCHIVE=$scratch/missing.zip"
+release "$p12" "DORAR_SIGN_PASSWORD_FILE=$keys/password.txt" "DORAR_SIGN_CHAIN=$keys/intermediate.pem" -- \
+  "-DDORAR_PACK_ARCHIVE=$scratch/missing.zip"
 check "CRLF password: every check passed" said "DORAR_PACK_ARCHIVE: no archive at $scratch/missing.zip"
 check "CRLF password: no refusal" not said "release.sh: DORAR_SIGN"
 check "without a time stamp: warned" \
@@ -249,6 +266,20 @@ buildinfo_holds() {
 check "BUILDINFO: the commit, the settings and the installed toolchain's versions" buildinfo_holds
 cp -r "$DORAR_DIST" "$scratch/token-release"
 
+# --- a release killed while it builds leaves no secret behind ----------------------------------------------------------
+mkdir "$scratch/tmp"
+TMPDIR="$scratch/tmp" setsid env PATH="$shims:$PATH" "$p12" "DORAR_SIGN_PASSWORD_FILE=$keys/password.txt" \
+  "DORAR_SIGN_CHAIN=$keys/intermediate.pem" "$root/tools/release.sh" "${settings[@]}" >"$scratch/killed.log" 2>&1 &
+killed=$!
+for _ in $(seq 600); do [ -e "$DORAR_BUILD/release/build.ninja" ] && break; sleep 0.5; done
+kill -KILL -- "-$killed" 2>/dev/null
+wait "$killed" 2>/dev/null
+check "killed while building: it had checked the key" grep -q "^Certificate: CN=Dorar Throw-away Publisher" \
+  "$scratch/killed.log"
+check "killed while building: its scratch folder is left" test -n "$(ls "$scratch/tmp")"
+check "killed while building: no file holds the password" not grep -rqaF -e "$password" "$scratch/tmp" "$DORAR_BUILD" \
+  "$DORAR_DIST"
+
 # --- the signed executable under Wine -----------------------------------------------------------------------------
 cmake --build "$DORAR_BUILD/release-again" --target window_shot >/dev/null
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
@@ -262,7 +293,8 @@ check "the main window's picture" test -s "$scratch/main-window.bmp"
 
 # --- adopting a file signed elsewhere -------------------------------------------------------------------------------
 # This commit's build, signed the way a publisher's other tool might: page hashes, a name of its own, no time stamp.
-osslsigncode sign -pkcs12 "$keys/publisher.p12" -readpass "$keys/password.txt" -h sha256 -ph -n "Dorar add-ons" \
+osslsigncode sign -pkcs12 "$keys/publisher.p12" -readpass "$keys/password.txt" -ac "$keys/intermediate.pem" -h sha256 \
+  -ph -n "Dorar add-ons" \
   -in "$DORAR_BUILD/release-again/DorarAddons.exe" -out "$scratch/elsewhere.exe" >/dev/null
 # one_byte_changed FILE OUT: FILE with one byte of code in .text changed.
 one_byte_changed() {
@@ -292,17 +324,36 @@ check "no password or PIN in the output or on a command line" \
   not grep -qF -e "$password" -e "$pin" "$scratch/command-lines.log" "$scratch/releases.log"
 
 # --- the verifier -----------------------------------------------------------------------------------------------------
-# verify NAME EXE BUILDINFO: runs the verifier; its output goes to $scratch/NAME.log.
+# The verifier as a stranger runs it: from a clone of its own.
+git clone -q "$root" "$scratch/clone"
+# verify NAME EXE BUILDINFO [OPTION...]: runs the verifier; its output goes to $scratch/NAME.log.
 verify() {
-  "$root/tools/verify.sh" "$2" "$3" >"$scratch/$1.log" 2>&1
+  local name=$1 file=$2 buildinfo=$3
+  shift 3
+  "$scratch/clone/tools/verify.sh" "$@" "$file" "$buildinfo" >"$scratch/$name.log" 2>&1
 }
 verifier_said() { grep -qF -- "$2" "$scratch/$1.log"; }
 download="$scratch/token-release/DorarAddons.exe"
 buildinfo="$scratch/token-release/BUILDINFO"
-check "verifier: confirms the token-signed release" verify verified "$download" "$buildinfo"
+fingerprint=$(openssl x509 -in "$keys/token.pem" -noout -fingerprint -sha256 | sed 's/^.*=//')
+check "verifier: confirms the token-signed release, signed by the certificate that --signer names" \
+  verify verified "$download" "$buildinfo" --signer "$fingerprint"
 check "verifier: says so" verifier_said verified \
   "verify.sh: $download is the build of commit $commit with the settings of $buildinfo, plus its signature"
-check "verifier: names the signer" verifier_said verified "verify.sh: signed by CN=Dorar Throw-away Token Publisher"
+for proven in "web page: https://example.org/pack/" \
+              "pack: SHA-256 $(sha256sum <"$scratch/Dadi21_22.zip" | cut -d' ' -f1), as BUILDINFO names it" \
+              "about document: SHA-256 $(sha256sum <"$root/tests/win/about_setting.rtf" | cut -d' ' -f1), as BUILDINFO names it" \
+              "signer: CN=Dorar Throw-away Token Publisher" \
+              "issued by: CN=Dorar Throw-away Intermediate (the top certificate that the signature carries)" \
+              "fingerprint: $fingerprint" "the certificate is the one that --signer names"; do
+  check "verifier: names $proven" verifier_said verified "  $proven"
+done
+check "verifier: names the time stamp" grep -q "^  time stamp: .* GMT, by CN=Dorar Throw-away Clock" \
+  "$scratch/verified.log"
+check "verifier: refuses another signer's fingerprint" not verify other-signer "$download" "$buildinfo" \
+  --signer "$(printf '0%.0s' {1..64})"
+check "verifier: says it is another certificate" verifier_said other-signer \
+  "verify.sh: $download is signed by another certificate than the one --signer names:"
 
 one_byte_changed "$download" "$scratch/changed.exe"
 text_byte=$(python3 -c "import sys; sys.path.insert(0, sys.argv[1]); import pe_file
