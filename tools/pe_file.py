@@ -137,8 +137,8 @@ def signature(data, name):
         raise NotExecutable(f'its signature is damaged ({failure})')
     after = table + size - pkcs7.end
     if after >= 8 or any(data[pkcs7.end:table + size]):
-        raise NotExecutable(f'its certificate table holds {after} bytes after the signature, more than the '
-                            'zeros up to 8 bytes')
+        raise NotExecutable(f'its certificate table holds {after} byte{"s" if after != 1 else ""} after the '
+                            'signature, more than the zeros up to 8 bytes')
     return pkcs7.start, pkcs7.end
 
 

@@ -5,8 +5,10 @@
 # certificate in):
 # - refused before anything is built, with a message saying why, leaving no executable in the output folder: a
 #   missing or unreadable certificate, a missing password file, a wrong password or PIN, a certificate that is not
-#   the key's, an expired, a not yet valid and a server-only certificate, a chain that does not reach the signer,
-#   a PIN written into a URI, and a file to adopt that was changed after it was signed;
+#   the key's, an expired, a not yet valid and a server-only certificate, a signature that does not carry the
+#   intermediate, a chain that does not reach the signer, a PIN written into a URI, a file to adopt that was
+#   changed after it was signed, an untracked file in resources/pack/ and a web page outside BUILDINFO's grammar;
+# - a release killed while it builds leaves no file that holds the password;
 # - a PKCS#12 password file with CRLF line ends passes every check (the release then stops at a missing pack);
 # - a release signed through the token, with the intermediate from DORAR_SIGN_CHAIN and a time stamp, verifies up
 #   to the root and names the program and the web page; its sums hold for the executable, the detached signature
@@ -15,9 +17,10 @@
 #   any command line of OpenSSL or osslsigncode; the signed executable starts under Wine and shows its main window;
 # - this commit's build signed by a plain osslsigncode with other options (page hashes, a name) is adopted and
 #   published as it is;
-# - tools/verify.sh confirms the token-signed release, rebuilding it in a folder of its own, and refuses a commit
-#   that the clone lacks, an about document other than BUILDINFO's, and a download with one byte of code changed,
-#   naming the byte and a toolchain version that differs.
+# - tools/verify.sh, run from another clone, confirms the token-signed release under --signer with its
+#   certificate's fingerprint, rebuilding it in a folder of its own, and names what it proved; it refuses another
+#   fingerprint, a commit that the clone lacks, an about document other than BUILDINFO's, and a download with one
+#   byte of code changed, naming the byte and a toolchain version that differs.
 # It builds the installer six times (about half an hour on two cores), so this is a command of its own, not part
 # of tools/test.sh. Everything it makes goes to a scratch folder, which it removes. The work tree must hold its
 # commit unchanged, as for any release.
@@ -268,6 +271,7 @@ cp -r "$DORAR_DIST" "$scratch/token-release"
 
 # --- a release killed while it builds leaves no secret behind ----------------------------------------------------------
 mkdir "$scratch/tmp"
+rm -rf "$DORAR_BUILD/release"
 TMPDIR="$scratch/tmp" setsid env PATH="$shims:$PATH" "$p12" "DORAR_SIGN_PASSWORD_FILE=$keys/password.txt" \
   "DORAR_SIGN_CHAIN=$keys/intermediate.pem" "$root/tools/release.sh" "${settings[@]}" >"$scratch/killed.log" 2>&1 &
 killed=$!
