@@ -84,7 +84,8 @@ def read(data, folder):
         raise Damaged("the name of the signer's certificate is damaged")
     wanted = (data[names[0].start:names[0].end], data[names[1].content:names[1].end])
 
-    carried = [Certificate(data, c) for c in certificates]
+    own_set = [Certificate(data, c) for c in certificates]
+    carried = list(own_set)
     for attributes in (part for part in signer[4:] if part.tag == CONTEXT_1):
         for attribute in children(data, attributes):
             fields = list(children(data, expect(attribute, SEQUENCE, 'an attribute of the signer')))
@@ -95,12 +96,13 @@ def read(data, folder):
                 for token in children(data, expect(fields[1], SET, 'the time stamp')):
                     carried += [Certificate(data, c) for c in signed_data(data, token, 'its time stamp')[0]]
 
-    own = next((c for c in carried if (c.issuer, c.serial) == wanted), None)
+    # The signer's chain from the signature's own certificates; the time stamp's are its authority's.
+    own = next((c for c in own_set if (c.issuer, c.serial) == wanted), None)
     if own is None:
         raise Damaged("it does not carry its signer's certificate")
     chain = [own]
     while chain[-1].issuer != chain[-1].subject:
-        issuer = next((c for c in carried if c.subject == chain[-1].issuer and c not in chain), None)
+        issuer = next((c for c in own_set if c.subject == chain[-1].issuer and c not in chain), None)
         if issuer is None:
             break
         chain.append(issuer)

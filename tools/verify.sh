@@ -108,6 +108,17 @@ about_taken=$(taken_out "about document" "$about_id" "$about_sha256" "$work/abou
 echo "Installing what the build and the signature check need, where missing (tools/setup.sh release)"
 "$root/tools/setup.sh" release
 
+# The toolchain: other versions may give other bytes, so they are named whatever the comparison shows.
+toolchain=()
+for entry in "${wanted_packages[@]}"; do
+  read -r package version <<<"$entry"
+  here=$(installed_version "$package")
+  [ "$here" = "$version" ] || toolchain+=("$package is $here here, $version in BUILDINFO")
+done
+for package in "${toolchain[@]}"; do
+  say "toolchain: $package" >&2
+done
+
 signature=
 signed=0
 if answer=$(python3 "$root/tools/pe_file.py" signature "$download" "$work/signature.der"); then
@@ -125,17 +136,6 @@ $(sed 's/^/  /' <<<"$signature")"
 elif [ -n "$wanted_signer" ]; then
   fail "$download_name carries no signature, and --signer asks for one"
 fi
-
-# The toolchain: other versions may give other bytes, so they are named whatever the comparison shows.
-toolchain=()
-for entry in "${wanted_packages[@]}"; do
-  read -r package version <<<"$entry"
-  here=$(installed_version "$package")
-  [ "$here" = "$version" ] || toolchain+=("$package is $here here, $version in BUILDINFO")
-done
-for package in "${toolchain[@]}"; do
-  say "toolchain: $package" >&2
-done
 
 # --- the build -------------------------------------------------------------------------------------------------------
 settings=("-DDORAR_PUBLISHER_URL=$publisher_url")

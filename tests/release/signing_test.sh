@@ -359,7 +359,9 @@ check "verifier: refuses another signer's fingerprint" not verify other-signer "
 check "verifier: says it is another certificate" verifier_said other-signer \
   "verify.sh: $download is signed by another certificate than the one --signer names:"
 
-one_byte_changed "$download" "$scratch/changed.exe"
+one_byte_changed "$download" "$scratch/changed-signed.exe"
+# The same build unsigned, as the release built it a second time, with one byte of code changed.
+one_byte_changed "$DORAR_BUILD/release-again/DorarAddons.exe" "$scratch/changed.exe"
 text_byte=$(python3 -c "import sys; sys.path.insert(0, sys.argv[1]); import pe_file
 print(hex(next(s[3] for s in pe_file.PeFile(open(sys.argv[2], 'rb').read(), '').sections if s[0] == '.text') + 0x100))" \
   "$root/tools" "$download")
@@ -368,6 +370,7 @@ cmake_here=$(dpkg-query -W -f='${Version}' cmake)
 refused_downloads=(
   "another commit|s/^commit .*/commit 0123456789abcdef0123456789abcdef01234567/|$download|verify.sh: commit 0123456789abcdef0123456789abcdef01234567, which"
   "another about document|s/^about-sha256 .*/about-sha256 $(printf '0%.0s' {1..64})/|$download|verify.sh: the about document inside $download is not the one that"
+  "a signed download changed|s/^package cmake .*/package cmake 0.1-other/|$scratch/changed-signed.exe|verify.sh: $scratch/changed-signed.exe is refused: the digest that its signature signs is not the file's own"
   "a byte of code changed|s/^package cmake .*/package cmake 0.1-other/|$scratch/changed.exe|  bytes that differ from the build: 1, the first at offset $text_byte, in section .text"
 )
 for refusal in "${refused_downloads[@]}"; do
