@@ -269,21 +269,6 @@ buildinfo_holds() {
 check "BUILDINFO: the commit, the settings and the installed toolchain's versions" buildinfo_holds
 cp -r "$DORAR_DIST" "$scratch/token-release"
 
-# --- a release killed while it builds leaves no secret behind ----------------------------------------------------------
-mkdir "$scratch/tmp"
-rm -rf "$DORAR_BUILD/release"
-TMPDIR="$scratch/tmp" setsid env PATH="$shims:$PATH" "$p12" "DORAR_SIGN_PASSWORD_FILE=$keys/password.txt" \
-  "DORAR_SIGN_CHAIN=$keys/intermediate.pem" "$root/tools/release.sh" "${settings[@]}" >"$scratch/killed.log" 2>&1 &
-killed=$!
-for _ in $(seq 600); do [ -e "$DORAR_BUILD/release/build.ninja" ] && break; sleep 0.5; done
-kill -KILL -- "-$killed" 2>/dev/null
-wait "$killed" 2>/dev/null
-check "killed while building: it had checked the key" grep -q "^Certificate: CN=Dorar Throw-away Publisher" \
-  "$scratch/killed.log"
-check "killed while building: its scratch folder is left" test -n "$(ls "$scratch/tmp")"
-check "killed while building: no file holds the password" not grep -rqaF -e "$password" "$scratch/tmp" "$DORAR_BUILD" \
-  "$DORAR_DIST"
-
 # --- the signed executable under Wine -----------------------------------------------------------------------------
 cmake --build "$DORAR_BUILD/release-again" --target window_shot >/dev/null
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
@@ -326,6 +311,21 @@ check "adopted: the sums hold" sums_hold
 check "the command lines were written down" grep -q "osslsigncode sign .*-readpass" "$scratch/command-lines.log"
 check "no password or PIN in the output or on a command line" \
   not grep -qF -e "$password" -e "$pin" "$scratch/command-lines.log" "$scratch/releases.log"
+
+# --- a release killed while it builds leaves no secret behind ----------------------------------------------------------
+mkdir "$scratch/tmp"
+rm -rf "$DORAR_BUILD/release"
+TMPDIR="$scratch/tmp" setsid env PATH="$shims:$PATH" "$p12" "DORAR_SIGN_PASSWORD_FILE=$keys/password.txt" \
+  "DORAR_SIGN_CHAIN=$keys/intermediate.pem" "$root/tools/release.sh" "${settings[@]}" >"$scratch/killed.log" 2>&1 &
+killed=$!
+for _ in $(seq 600); do [ -e "$DORAR_BUILD/release/build.ninja" ] && break; sleep 0.5; done
+kill -KILL -- "-$killed" 2>/dev/null
+wait "$killed" 2>/dev/null
+check "killed while building: it had checked the key" grep -q "^Certificate: CN=Dorar Throw-away Publisher" \
+  "$scratch/killed.log"
+check "killed while building: its scratch folder is left" test -n "$(ls "$scratch/tmp")"
+check "killed while building: no file holds the password" not grep -rqaF -e "$password" "$scratch/tmp" "$DORAR_BUILD" \
+  "$DORAR_DIST"
 
 # --- the verifier -----------------------------------------------------------------------------------------------------
 # The verifier as a stranger runs it: from a clone of its own.
