@@ -33,9 +33,10 @@ certificate_date() {
 # The one check of a signature, for signing, for adopting a file signed elsewhere and for verifying a download:
 # the certificate table holds the PKCS#7 and only its padding (tools/pe_file.py; FILE may also be a script that
 # osslsigncode signs), there is exactly one signer and no nested signature, the signer's certificate carries the
-# code-signing usage itself (tools/signature.py), it is valid at the signing time (its time stamp's, or now), as
-# are the issuers that the signature carries, each signed by the next, and osslsigncode accepts the signature, with
-# SHA-256 as its digest and the signed digest equal to the one it computes. osslsigncode is given every certificate
+# code-signing usage itself (tools/signature.py), it is valid at the signing time (its time stamp's when this
+# system's authorities vouch for the time-stamp authority, or now), as are the issuers that the signature carries,
+# each signed by the next, and osslsigncode accepts the signature, with SHA-256 as its digest and the signed digest
+# equal to the one it computes. osslsigncode is given every certificate
 # that the signature carries as trusted: this asks whether the signature holds and signs FILE, not whether this
 # system knows its issuer (the root may be missing from its list, which says nothing of the bytes). Who signed
 # is for the reader to judge from the subject and the fingerprint. No revocation list is fetched.
@@ -43,7 +44,7 @@ certificate_date() {
 # colon and a space; leaves the signer's certificate in FOLDER/chain-1.pem. Otherwise prints why, returns 1.
 check_signature() {
   local file=$1 folder=$2 answer usages certificate subject top chain=() log=$2/verify.log when at
-  local not_before not_after stamp_by accepted=1 signed calculated
+  local not_before not_after stamp_by stamp_certificate= unvouched= accepted=1 signed calculated
   mkdir -p "$folder"
   if [ "$(head -c 2 -- "$file")" = MZ ]; then
     answer=$(python3 "$dorar_root/tools/pe_file.py" signature "$file" "$folder/signature.der") || {
@@ -116,10 +117,23 @@ check_signature() {
     stamp_by=$(awk '/^Timestamp verified using:/ { on = 1 } on && /Signer #0:/ { mine = 1 }
                     mine && /Subject:/ { sub(/^[[:space:]]*Subject: */, ""); print; exit }' "$log")
     for certificate in "$folder"/carried-*.pem; do
-      [ "$(openssl x509 -in "$certificate" -noout -subject -nameopt compat | sed 's/^subject=//')" = "$stamp_by" ] &&
-        stamp_by=$(certificate_subject "$certificate") && break
+      if [ "$(openssl x509 -in "$certificate" -noout -subject -nameopt compat | sed 's/^subject=//')" = "$stamp_by" ]
+      then
+        stamp_by=$(certificate_subject "$certificate")
+        stamp_certificate=$certificate
+        break
+      fi
     done
+    # The signature carries its time-stamp authority's certificates itself, so anybody could stamp a time of their
+    # choosing: the time counts only when this system's authorities vouch for the stamping one, for time stamping,
+    # at that time. Otherwise the certificate must be valid now, as without a time stamp.
     at=$(date -u -d "$when" +%s)
+    if [ -z "$stamp_certificate" ] ||
+       ! openssl verify -attime "$at" -purpose timestampsign -CAfile /etc/ssl/certs/ca-certificates.crt \
+         -untrusted <(cat "$folder"/carried-*.pem) "$stamp_certificate" >/dev/null 2>&1; then
+      at=$(date -u +%s)
+      unvouched=", which no authority of this system vouches for, so the certificate was checked as valid now"
+    fi
   else
     at=$(date -u +%s)
   fi
@@ -130,7 +144,14 @@ check_signature() {
     return 1
   }
   [ "$(date -u -d "$not_after" +%s)" -ge "$at" ] || {
-    echo "the certificate $subject expired on $not_after${when:+, before its time stamp $when}"
+    if [ -z "$when" ]; then
+      echo "the certificate $subject expired on $not_after"
+    elif [ -n "$unvouched" ]; then
+      echo "the certificate $subject expired on $not_after (its time stamp, $when, is by $stamp_by, which no" \
+        "authority of this system vouches for)"
+    else
+      echo "the certificate $subject expired on $not_after, before its time stamp $when"
+    fi
     return 1
   }
   if ! answer=$(openssl verify -attime "$at" -partial_chain -trusted "$top" -untrusted <(cat "${chain[@]}") \
@@ -166,7 +187,7 @@ check_signature() {
   fi
   echo "fingerprint: $(openssl x509 -in "${chain[0]}" -noout -fingerprint -sha256 | sed 's/^.*=//')"
   if [ -n "$when" ]; then
-    echo "time stamp: $when, by ${stamp_by:-an authority that osslsigncode does not name}"
+    echo "time stamp: $when, by ${stamp_by:-an authority that osslsigncode does not name}$unvouched"
   else
     echo "time stamp: none (the certificate was checked as valid now)"
   fi

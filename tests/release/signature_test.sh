@@ -2,11 +2,12 @@
 # The one check of a signature (tools/build-proof.sh's check_signature), which the release and the verifier share,
 # on a small executable signed here with throw-away keys: a root, an intermediate that issues the publisher's
 # certificate, a time-stamp authority that osslsigncode itself plays. The genuine signature passes and is named
-# (signer, issuers, fingerprint, time stamp), also with a time stamp from while a now expired certificate was
-# valid; each of these fails, with the reason it must give: a changed signature byte, a changed byte of code, an
-# MD5 digest, a second signer nested in the signature, data hidden in the certificate table after the PKCS#7, a
-# certificate whose only usage merely has "Code Signing" in its name, an expired certificate without a time stamp,
-# a signature that does not carry its issuer, a time stamp that does not hold. tools/verify.sh refuses each of them, and a self-signed impostor with
+# (signer, issuers, fingerprint, time stamp); each of these fails, with the reason it must give: a changed
+# signature byte, a changed byte of code, an MD5 digest, a second signer nested in the signature, data hidden in
+# the certificate table after the PKCS#7, a certificate whose only usage merely has "Code Signing" in its name, an
+# expired certificate without a time stamp, and with one from while it was valid but by an authority that the
+# signature brings itself (anybody can stamp any time so), a signature that does not carry its issuer, a time stamp
+# that does not hold. tools/verify.sh refuses each of them, and a self-signed impostor with
 # the publisher's name under --signer, before it builds anything. It needs osslsigncode 2.9 (tools/setup.sh
 # release, which it runs) and takes seconds; everything goes to a scratch folder, which it removes.
 #   tests/release/signature_test.sh
@@ -135,10 +136,10 @@ check "genuine: names the signer" proof_says "signer: CN=Dorar Throw-away Publis
 check "genuine: names the issuers up to the top one carried" \
   proof_says "issued by: CN=Dorar Throw-away Intermediate (the top certificate that the signature carries)"
 check "genuine: names the fingerprint" proof_says "fingerprint: $fingerprint"
-check "genuine: names the time stamp" grep -q "^time stamp: .* GMT, by CN=Dorar Throw-away Clock$" proof.log
-check "expired, time-stamped while valid: passes" proof expired-stamped.exe
-check "expired, time-stamped while valid: the time stamp's time" \
-  proof_says "time stamp: Jun  1 00:00:00 2021 GMT, by CN=Dorar Throw-away Clock"
+check "genuine: names the time stamp" grep -q "^time stamp: .* GMT, by CN=Dorar Throw-away Clock" proof.log
+check "genuine: the time stamp's authority is no system's, so validity is checked now" \
+  grep -q "^time stamp: .*, which no authority of this system vouches for, so the certificate was checked as valid now$" \
+  proof.log
 
 failures=(
   "a changed signature byte|signature-byte.exe|osslsigncode does not accept its signature (signature failure)"
@@ -148,6 +149,7 @@ failures=(
   "data after the PKCS#7|hidden.exe|its certificate table holds $(cat hidden.count) bytes after the signature, more than the zeros up to 8 bytes"
   "a lookalike usage|lookalike.exe|the certificate CN=Dorar Throw-away Lookalike is not for code signing (its extended key usages: 1.3.6.1.4.1.311.2.1.22)"
   "expired, no time stamp|expired.exe|the certificate CN=Dorar Throw-away Expired expired on Jan  1 00:00:00 2022 GMT"
+  "expired, time-stamped while valid by an authority of its own|expired-stamped.exe|the certificate CN=Dorar Throw-away Expired expired on Jan  1 00:00:00 2022 GMT (its time stamp, Jun  1 00:00:00 2021 GMT, is by CN=Dorar Throw-away Clock, which no authority of this system vouches for)"
   "no issuer carried|alone.exe|it does not carry the certificate of CN=Dorar Throw-away Intermediate, which issued CN=Dorar Throw-away Publisher, and this system's authorities do not hold it either"
   "a time stamp that does not hold|misdated.exe|osslsigncode does not accept its time stamp (certificate is not yet valid)"
   "unsigned|program.exe|it carries no signature"
@@ -172,7 +174,7 @@ verify_refuses() {
   ! "$root/tools/verify.sh" "$@" "$file" BUILDINFO >verify.log 2>&1 && grep -qF -- "$message" verify.log &&
     ! grep -q "^Building" verify.log
 }
-for failure in "${failures[@]:0:9}"; do
+for failure in "${failures[@]:0:10}"; do
   IFS='|' read -r name file message <<<"$failure"
   check "verifier refuses $name" verify_refuses "$file" "verify.sh: $file is refused: $message"
 done
