@@ -101,8 +101,8 @@ taken_out() {
 about_id=$(git -C "$root" show "$commit:resources/resource_ids.h" 2>/dev/null |
            sed -n 's/^#define IDR_ABOUT_DOCUMENT \([0-9]*\).*/\1/p')
 [ -n "$about_id" ] || fail "commit $commit defines no IDR_ABOUT_DOCUMENT in resources/resource_ids.h"
-pack_taken=$(taken_out pack DADI21_22 "$pack_sha256" "$work/Dadi21_22.zip")
-about_taken=$(taken_out "about document" "$about_id" "$about_sha256" "$work/about.rtf")
+pack_taken=$(taken_out pack DADI21_22 "$pack_sha256" "$work/Dadi21_22.zip") || exit 1
+about_taken=$(taken_out "about document" "$about_id" "$about_sha256" "$work/about.rtf") || exit 1
 
 # --- what the build needs, then the signature ---------------------------------------------------------------------
 echo "Installing what the build and the signature check need, where missing (tools/setup.sh release)"
