@@ -51,8 +51,7 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
   if (NamesOutputFolder(entry.DiskFileName)) return;
   // A symbolic link is written like any file: a plain file holding the link's target.
   if (entry.IsDirectory()) {
-    ForceDirectories(outputName);
-    SetAttributes(outputName, entry);
+    ExtractFolder(entry, outputName);
     return;
   }
   // Refuse an unknown method before the file exists, so that it leaves nothing behind.
@@ -66,6 +65,16 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
     const uint64_t dataEnd = SaturatingEnd(dataStart, size);
     if (dataEnd <= static_cast<uint64_t>(Archive().Size())) ClaimRegion(directoryName, dataStart, dataEnd);
   }
+  ExtractFile(entry, local, outputName, directoryName);
+}
+
+void TUnZipper::ExtractFolder(const TFullZipFileEntry& entry, const std::string& outputName) {
+  ForceDirectories(outputName);
+  SetAttributes(outputName, entry);
+}
+
+void TUnZipper::ExtractFile(TFullZipFileEntry& entry, const LocalHeader& local, const std::string& outputName,
+                            const std::string& directoryName) {
   // A failure before CloseOutput leaves no file of the entry's and whatever stood under its name untouched.
   OutputFile output = OpenOutput(outputName);
   DoUnzip(entry, local, output.Stream(), directoryName);

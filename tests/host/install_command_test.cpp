@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "install/install_steps.h"
 #include "install/messages.h"
+#include "install/publisher_url.h"
 #include "install/staging.h"
 #include "tests/support/expect_error.h"
 #include "zip/messages.h"
@@ -94,6 +95,9 @@ std::vector<std::string> Replaced(std::vector<std::string> lines, size_t index, 
   return lines;
 }
 
+// The web page is the build's.
+const std::string kOpenWebPage = std::string("OpenWebPage ") + kPublisherUrl;
+
 const std::vector<std::string> kCompleteRun = {
     R"(TempFolder)",
     R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
@@ -103,7 +107,7 @@ const std::vector<std::string> kCompleteRun = {
     R"(ChangeCurrentDirectory C:\Games\NHL 09)",
     R"(StartScript .Install_Veda.bat)",
     R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
-    "OpenWebPage " DORAR_PUBLISHER_URL,
+    kOpenWebPage,
     R"(Cursor default)",
 };
 
@@ -190,8 +194,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists C:\Games\NHL 09\)",
         R"(Cursor busy)", R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09\)",
         R"(ChangeCurrentDirectory C:\Games\NHL 09\)", R"(StartScript .Install_Veda.bat)",
-        R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)", "OpenWebPage " DORAR_PUBLISHER_URL,
-        R"(Cursor default)"},
+        R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)", kOpenWebPage, R"(Cursor default)"},
        ""},
       {"a relative folder resolved once instead of against the directory that the first run made current",
        R"(C:\Temp\)",
@@ -201,9 +204,8 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists NHL 09)", R"(Cursor busy)",
         R"(Extract C:\Temp\\Dadi21_22.zip to NHL 09)", R"(ChangeCurrentDirectory NHL 09)",
         R"(StartScript .Install_Veda.bat)", R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
-        "OpenWebPage " DORAR_PUBLISHER_URL, R"(Cursor default)", R"(TempFolder)",
-        R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists NHL 09)",
-        R"(ShowMessage Warging | Directory NHL 09 not exist!)"},
+        kOpenWebPage, R"(Cursor default)", R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
+        R"(FolderExists NHL 09)", R"(ShowMessage Warging | Directory NHL 09 not exist!)"},
        ""},
       {"a second OK that skips a step, the script's start among them",
        R"(C:\Temp\)",
@@ -227,7 +229,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        {R"(TempFolder)", R"(StagePackages  [Dadi21_22.zip])", R"(FolderExists C:\Games\NHL 09)", R"(Cursor busy)",
         R"(Extract \Dadi21_22.zip to C:\Games\NHL 09)", R"(ChangeCurrentDirectory C:\Games\NHL 09)",
         R"(StartScript missing.bat)", R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
-        "OpenWebPage " DORAR_PUBLISHER_URL, R"(Cursor default)"},
+        kOpenWebPage, R"(Cursor default)"},
        ""},
   };
   for (const auto& c : cases) {
