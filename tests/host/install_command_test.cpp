@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,6 +21,24 @@
 namespace {
 
 enum class Fault { kNone, kStaging, kExtraction, kCurrentDirectory, kScriptStart };
+
+// A staged file held by the command: written down when it closes.
+class HeldFile : public TStream {
+public:
+  HeldFile(std::vector<std::string>& log, std::string path) : path(std::move(path)), log_(log) {}
+  ~HeldFile() override { log_.push_back("Close " + path); }
+
+  size_t Read(void*, size_t) override { return 0; }
+  size_t Write(const void*, size_t) override { return 0; }
+  void SetPosition(int64_t) override {}
+  int64_t Position() override { return 0; }
+  int64_t Size() override { return 0; }
+
+  const std::string path;
+
+private:
+  std::vector<std::string>& log_;
+};
 
 // Stands in for the platform: a few folders and a current directory that relative texts resolve against, one
 // step that fails on request, and every call written down as one line.
@@ -31,13 +50,19 @@ public:
     log.push_back("TempFolder");
     return temp_;
   }
-  void StagePackages(const std::string& tempFolder, const std::vector<std::string>& packages) override {
+  StagedPackages StagePackages(const std::string& tempFolder, const std::vector<std::string>& packages) override {
     std::string line = "StagePackages " + tempFolder + " [";
     for (const std::string& item : packages) line += (&item == &packages.front() ? "" : ", ") + item;
     log.push_back(line + "]");
     if (fault_ == Fault::kStaging) {
       throw EFCreateError(StagedPath(tempFolder, packages.front()), "Access is denied.");
     }
+    StagedPackages staged;
+    for (const std::string& item : packages) {
+      const std::string path = StagedPath(tempFolder, item);
+      staged.push_back({path, std::make_unique<HeldFile>(log, path)});
+    }
+    return staged;
   }
   bool FolderExists(const std::string& folder) override {
     log.push_back("FolderExists " + folder);
@@ -50,8 +75,8 @@ public:
     log.push_back(busy ? "Cursor busy" : "Cursor default");
     this->busy = busy;
   }
-  void Extract(const std::string& archive, const std::string& folder) override {
-    log.push_back("Extract " + archive + " to " + folder);
+  void Extract(const StagedPackage& archive, const std::string& folder) override {
+    log.push_back("Extract " + static_cast<HeldFile&>(*archive.file).path + " to " + folder);
     if (fault_ == Fault::kExtraction) throw EZipError(zip_messages::InvalidCrc("LOGO_LRG_XXX.big"));
   }
   void ChangeCurrentDirectory(const std::string& folder) override {
@@ -109,6 +134,7 @@ const std::vector<std::string> kCompleteRun = {
     R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
     kOpenWebPage,
     R"(Cursor default)",
+    R"(Close C:\Temp\\Dadi21_22.zip)",
 };
 
 TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
@@ -121,7 +147,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
     std::vector<std::string> log;
     std::string error;  // empty: the command ends without one
   } cases[] = {
-      {"a step left out or out of order, the thanks without the hourglass",
+      {"a step left out or out of order, the thanks without the hourglass, or the staged file let go before the end",
        R"(C:\Temp\)",
        {R"(C:\Games\NHL 09)", ".Install_Veda.bat", {"Dadi21_22.zip"}},
        Fault::kNone,
@@ -134,7 +160,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        Fault::kNone,
        1,
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists C:\Games\Missing)",
-        R"(ShowMessage Warging | Directory C:\Games\Missing not exist!)"},
+        R"(ShowMessage Warging | Directory C:\Games\Missing not exist!)", R"(Close C:\Temp\\Dadi21_22.zip)"},
        ""},
       {"an empty folder text skipped before the staging or dropped from the warning",
        R"(C:\Temp\)",
@@ -142,7 +168,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        Fault::kNone,
        1,
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists )",
-        R"(ShowMessage Warging | Directory  not exist!)"},
+        R"(ShowMessage Warging | Directory  not exist!)", R"(Close C:\Temp\\Dadi21_22.zip)"},
        ""},
       {"a staging failure swallowed, or the cursor touched before it",
        R"(C:\Temp\)",
@@ -157,7 +183,8 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        Fault::kExtraction,
        1,
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists C:\Games\NHL 09)",
-        R"(Cursor busy)", R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)", R"(Cursor default)"},
+        R"(Cursor busy)", R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)", R"(Cursor default)",
+        R"(Close C:\Temp\\Dadi21_22.zip)"},
        "Invalid CRC checksum while unzipping LOGO_LRG_XXX.big."},
       {"the script started from a folder that did not become current",
        R"(C:\Temp\)",
@@ -166,7 +193,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        1,
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists C:\Games\NHL 09)",
         R"(Cursor busy)", R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)",
-        R"(ChangeCurrentDirectory C:\Games\NHL 09)", R"(Cursor default)"},
+        R"(ChangeCurrentDirectory C:\Games\NHL 09)", R"(Cursor default)", R"(Close C:\Temp\\Dadi21_22.zip)"},
        "Access denied"},
       {"the thanks or the web page after a script that did not start, or the hourglass left over the idle window",
        R"(C:\Temp\)",
@@ -175,7 +202,8 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        1,
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists C:\Games\NHL 09)",
         R"(Cursor busy)", R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)",
-        R"(ChangeCurrentDirectory C:\Games\NHL 09)", R"(StartScript .Install_Veda.bat)", R"(Cursor default)"},
+        R"(ChangeCurrentDirectory C:\Games\NHL 09)", R"(StartScript .Install_Veda.bat)", R"(Cursor default)",
+        R"(Close C:\Temp\\Dadi21_22.zip)"},
        R"(Unable to start the install script ".Install_Veda.bat": File not found.)"},
       {"a network folder probed, extracted into or met with the missing-folder warning, or the staging skipped",
        R"(C:\Temp\)",
@@ -184,7 +212,8 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        1,
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
         R"(ShowMessage Network folder | The game folder \\server\share\NHL 09 is on a network path, where the )"
-        R"(pack's install script cannot run. Map the share to a drive letter and choose the folder on that drive.)"},
+        R"(pack's install script cannot run. Map the share to a drive letter and choose the folder on that drive.)",
+        R"(Close C:\Temp\\Dadi21_22.zip)"},
        ""},
       {"trailing backslashes trimmed by the command rather than where the directory changes",
        R"(C:\Temp\)",
@@ -194,7 +223,8 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists C:\Games\NHL 09\)",
         R"(Cursor busy)", R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09\)",
         R"(ChangeCurrentDirectory C:\Games\NHL 09\)", R"(StartScript .Install_Veda.bat)",
-        R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)", kOpenWebPage, R"(Cursor default)"},
+        R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)", kOpenWebPage, R"(Cursor default)",
+        R"(Close C:\Temp\\Dadi21_22.zip)"},
        ""},
       {"a relative folder resolved once instead of against the directory that the first run made current",
        R"(C:\Temp\)",
@@ -204,8 +234,9 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists NHL 09)", R"(Cursor busy)",
         R"(Extract C:\Temp\\Dadi21_22.zip to NHL 09)", R"(ChangeCurrentDirectory NHL 09)",
         R"(StartScript .Install_Veda.bat)", R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
-        kOpenWebPage, R"(Cursor default)", R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
-        R"(FolderExists NHL 09)", R"(ShowMessage Warging | Directory NHL 09 not exist!)"},
+        kOpenWebPage, R"(Cursor default)", R"(Close C:\Temp\\Dadi21_22.zip)", R"(TempFolder)",
+        R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists NHL 09)",
+        R"(ShowMessage Warging | Directory NHL 09 not exist!)", R"(Close C:\Temp\\Dadi21_22.zip)"},
        ""},
       {"a second OK that skips a step, the script's start among them",
        R"(C:\Temp\)",
@@ -219,7 +250,8 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        {R"(C:\Games\NHL 09)", ".Install_Veda.bat", {"Dadi21_22.zip", "Other.zip"}},
        Fault::kNone,
        1,
-       Replaced(kCompleteRun, 1, R"(StagePackages C:\Temp\ [Dadi21_22.zip, Other.zip])"),
+       Joined({Replaced(kCompleteRun, 1, R"(StagePackages C:\Temp\ [Dadi21_22.zip, Other.zip])"),
+               {R"(Close C:\Temp\\Other.zip)"}}),
        ""},
       {"the temp folder read again, or an empty one replaced, instead of the drive's root",
        "",
@@ -229,7 +261,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        {R"(TempFolder)", R"(StagePackages  [Dadi21_22.zip])", R"(FolderExists C:\Games\NHL 09)", R"(Cursor busy)",
         R"(Extract \Dadi21_22.zip to C:\Games\NHL 09)", R"(ChangeCurrentDirectory C:\Games\NHL 09)",
         R"(StartScript missing.bat)", R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
-        kOpenWebPage, R"(Cursor default)"},
+        kOpenWebPage, R"(Cursor default)", R"(Close \Dadi21_22.zip)"},
        ""},
   };
   for (const auto& c : cases) {
