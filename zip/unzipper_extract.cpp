@@ -47,10 +47,11 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
     throw EZipError(zip_messages::PatchSetsUnsupported(entry.GetArchiveFileName()));
   }
   const std::string outputName = GetOutputFileName(entry);
-  // The output folder is the player's game folder: an entry for it changes nothing of it.
-  if (NamesOutputFolder(entry.DiskFileName)) return;
   // A symbolic link is written like any file: a plain file holding the link's target.
   if (entry.IsDirectory()) {
+    // The output folder is the player's game folder: an entry for it changes nothing of it. A file entry of
+    // that name goes on, to fail where the file is created: the folder is no file.
+    if (NamesOutputFolder(entry.DiskFileName)) return;
     ExtractFolder(entry, outputName);
     return;
   }
@@ -186,8 +187,7 @@ void TUnZipper::CloseOutput(const TFullZipFileEntry& entry, OutputFile& output) 
 }
 
 void TUnZipper::SetAttributes(const std::string& outputName, const TFullZipFileEntry& entry) {
-  if (const auto time = ModificationTime(entry)) SetFileModificationTime(outputName, *time);
-  if (const uint32_t attributes = FatAttributes(entry)) ApplyFatAttributes(outputName, attributes);
+  SetFolderTimeAndAttributes(outputName, ModificationTime(entry), FatAttributes(entry));
 }
 
 std::unique_ptr<TDeCompressor> TUnZipper::CreateDecompressor(TFullZipFileEntry& entry, uint16_t method, TStream& input,

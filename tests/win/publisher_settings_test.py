@@ -45,17 +45,18 @@ def write_pack(name, entries):
 
 
 def write_raw_pack(name, entries):
-    """A pack written record by record, for sizes that lie: entries are (name, method, data, crc, the local
-    header's size, the central directory's size)."""
+    """A pack written record by record, for sizes and names that lie: entries are (name, method, data, crc, the
+    local header's size, the central directory's size[, the local header's name])."""
     path = os.path.join(PACKS, name)
     local, central = b'', b''
-    for entry, method, data, crc, local_size, central_size in entries:
+    for entry, method, data, crc, local_size, central_size, *local_name in entries:
         raw = entry.encode()
+        raw_local = local_name[0].encode() if local_name else raw
         header = struct.pack('<IHHHHHIIIHH', 0x04034B50, 20, 0, method, 0, 0x21, crc, len(data), local_size,
-                             len(raw), 0)
+                             len(raw_local), 0)
         central += struct.pack('<IHHHHHHIIIHHHHHII', 0x02014B50, 20, 20, 0, method, 0, 0x21, crc, len(data),
                                central_size, len(raw), 0, 0, 0, 0, 0, len(local)) + raw
-        local += header + raw + data
+        local += header + raw_local + data
     end = struct.pack('<IHHHHIIH', 0x06054B50, 0, 0, len(entries), len(entries), len(central), len(local), 0)
     with open(path, 'wb') as f:
         f.write(local + central + end)
@@ -164,6 +165,13 @@ class PackSetting(unittest.TestCase):
              ['{archive}: entry "packed.bin": Unsupported compression format 12']),
             ('no ZIP archive', not_zip, ['{archive}: Corrupt ZIP file {archive}.']),
             ('no file', missing, ['DORAR_PACK_ARCHIVE: no archive at {archive}']),
+            ('name ending in a dot', write_pack('dot.zip', GOOD_ENTRIES + [('notes.txt.', b'x', zipfile.ZIP_STORED)]),
+             ['{archive}: entry "notes.txt.": Cannot unzip item "notes.txt." : unsafe file name.']),
+            # A damaged local header whose name is empty: the file would be the game folder itself.
+            ('file entry without a local name', write_raw_pack('empty-name.zip', [
+                (SCRIPT, 0, b'@echo off\r\n', zlib.crc32(b'@echo off\r\n'), 11, 11),
+                ('notes.txt', 0, b'x', zlib.crc32(b'x'), 1, 1, '')]),
+             ['{archive}: entry "notes.txt": a file entry cannot be named as the game folder itself']),
             # Packs that install once and block every later run, or that Windows and Linux install differently.
             ('read-only file, FAT attribute', write_pack('readonly-fat.zip', GOOD_ENTRIES + [
                 ('Readme.txt', b'x', zipfile.ZIP_STORED, (FAT, 0x21))]),
