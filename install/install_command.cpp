@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "install/messages.h"
+#include "install/publisher_url.h"
 #include "install/staging.h"
 
 #include <string_view>
@@ -78,7 +79,7 @@ void InstallCommand(const InstallInputs& inputs, InstallSteps& steps) {
   steps.ShowMessage(install_messages::kThanksCaption, install_messages::kThanksText);
 
   // 9. The publisher's page, set when the program was built.
-  steps.OpenWebPage(DORAR_PUBLISHER_URL);
+  steps.OpenWebPage(kPublisherUrl);
 
   // 10. The default cursor returns as `busy` goes, then the staged files close.
 }
