@@ -44,17 +44,28 @@ xvfb_start() {
 }
 
 # Starts the wineserver, boots the prefix and keeps the virtual desktop alive, all detached, with DISPLAY set.
+# The shell that calls it holds file descriptor 9 until wine_session_stop.
 wine_session_start() {
   "$WINESERVER" -p
   "$wine64" wineboot </dev/null >/dev/null 2>&1
   # The desktop takes its size from the prefix, which may predate the size above.
   "$wine64" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop_size" /f >/dev/null 2>&1
   "$wine64" explorer /desktop="Default,$desktop_size" </dev/null >/dev/null 2>&1 &
+  # The desktop closes, its explorer and X window gone, once no program but its own has been on it for a second:
+  # between two tests, or while a test's thread is on a desktop of its own. A program that starts meanwhile fails
+  # on the X window that went (BadWindow), or makes a desktop anew. A command prompt that reads from a pipe held
+  # open by this shell stays on it, windowless, until the session ends.
+  desktop_keeper=$(mktemp -u)
+  mkfifo "$desktop_keeper"
+  "$wine64" cmd <"$desktop_keeper" >/dev/null 2>&1 &
+  exec 9>"$desktop_keeper"
+  rm -f "$desktop_keeper"
   sleep 1
 }
 
 # Ends every Wine process of the prefix (started scripts' consoles included) and the X server.
 wine_session_stop() {
+  exec 9>&-
   "$WINESERVER" -k >/dev/null 2>&1 || true
   "$WINESERVER" -w >/dev/null 2>&1 || true
   if [ -n "${xvfb_pid:-}" ]; then

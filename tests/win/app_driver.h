@@ -60,15 +60,19 @@ HWND FocusOf(HWND window);
 RECT BoundsOf(HWND window);
 
 // Brings the window to the foreground, then presses and releases the keys in order (modifiers first, released
-// last), and lets the program react.
+// last), and waits until the window's thread has handled them.
 void PressKeys(HWND window, std::initializer_list<WORD> keys);
-// Moves the mouse to a point on the screen, or presses or releases its left button where it is.
+// Moves the mouse to a point on the screen, or presses or releases its left button where it is; the window under
+// the mouse has handled it on return.
 void MoveMouse(POINT screen);
 void PressMouse(bool down);
 // The colour of a screen pixel once it is the one awaited, or the last one seen when it does not become that
 // within two seconds: the screen follows the other process's painting with a delay.
 COLORREF AwaitScreenColour(POINT screen, COLORREF awaited);
-// Lets the other process work through what it has been sent.
-void Settle(DWORD milliseconds = 300);
+// Returns once the window's thread has handled what was posted or typed to it before the call, and what that
+// made, a few messages deep (a key, its character, the command the character gives): a window that such input
+// would open is there by then. The thread handles a message sent to it only when it next asks for one, after the
+// message at hand; each of the round trips sees it ask once more. False when the thread stops answering.
+bool AwaitHandled(HWND window);
 // Polls the condition until it holds (true) or the time is up (false).
 bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 5000);

@@ -22,7 +22,7 @@ protected:
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, kGameKey);
     window = app.WaitForWindow(L"TForm1");
     ASSERT_NE(window, nullptr);
-    Settle();
+    ASSERT_TRUE(AwaitHandled(window));
   }
 
   HWND Child(int id) const { return GetDlgItem(window, id); }
@@ -132,9 +132,10 @@ TEST_F(MainWindowTest, TabCyclesOkCloseFolderEdit) {
 TEST_F(MainWindowTest, EscapeDoesNothing) {
   PressKeys(window, {VK_TAB, VK_TAB});  // the folder edit
   PressKeys(window, {VK_ESCAPE});
-  EXPECT_EQ(app.WaitForExit(300), -1);
+  // The key has been handled: a close would have destroyed the window by now.
   EXPECT_TRUE(IsWindowVisible(window));
-  EXPECT_FALSE(app.ShowsWindow(L"#32770", 300));
+  EXPECT_EQ(app.WaitForExit(0), -1);
+  EXPECT_FALSE(app.ShowsWindow(L"#32770", 0));
 }
 
 TEST_F(MainWindowTest, AboutWindowExistsHidden) {
@@ -165,9 +166,9 @@ TEST_F(MainWindowTest, GradientButtonTracksTheMouseAndClicks) {
   PressMouse(true);
   expectUpperBand(0x5C, "pressed");
   EXPECT_EQ(FocusOf(window), Child(kBitBtn1)) << "the button takes no focus";
-  EXPECT_FALSE(app.ShowsWindow(L"TDUvavarorForm", 100)) << "no click before the release";
+  EXPECT_FALSE(app.ShowsWindow(L"TDUvavarorForm", 0)) << "no click before the release";
   PressMouse(false);
-  EXPECT_TRUE(app.ShowsWindow(L"TDUvavarorForm", 2000));
+  EXPECT_TRUE(app.ShowsWindow(L"TDUvavarorForm", 5000));
 }
 
 // On a denser screen the layout grows from 96 pixels per inch by the density's ratio. Wine hands the prefix's
