@@ -195,13 +195,20 @@ TEST_F(AboutWindowTest, KeyboardTypesIntoTheViewAndTabLeavesIt) {
   PostMessageW(View(), EM_SETSEL, 0, 0);
   PressKeys(about, {'A'});
   PressKeys(about, {VK_RETURN});
-  EXPECT_EQ(ViewText(View()).rfind(L"a\r\nAVAILABLE LEAGUES:", 0), 0u) << "Enter starts a new paragraph";
+  EXPECT_TRUE(WaitUntil([this] { return ViewText(View()).rfind(L"a\r\nAVAILABLE LEAGUES:", 0) == 0; }))
+      << "Enter starts a new paragraph";
+  // Each Escape is followed by a Tab, whose move of the focus shows that the Escape has been handled.
+  const auto focusMovesTo = [this](HWND control) { return WaitUntil([&] { return FocusOf(about) == control; }); };
   PressKeys(about, {VK_ESCAPE});
-  EXPECT_TRUE(IsWindowVisible(about)) << "Escape in the view";
   PressKeys(about, {VK_TAB});
-  EXPECT_EQ(FocusOf(about), GetDlgItem(about, kCloseButton));
+  EXPECT_TRUE(focusMovesTo(GetDlgItem(about, kCloseButton)));
+  EXPECT_TRUE(IsWindowVisible(about)) << "Escape in the view";
   PressKeys(about, {VK_ESCAPE});
+  PressKeys(about, {VK_TAB});
+  EXPECT_TRUE(focusMovesTo(View()));
   EXPECT_TRUE(IsWindowVisible(about)) << "Escape on the button";
+  PressKeys(about, {VK_TAB});
+  EXPECT_TRUE(focusMovesTo(GetDlgItem(about, kCloseButton)));
   PressKeys(about, {VK_RETURN});
   ExpectClosedBackToMain();
 }

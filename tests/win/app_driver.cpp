@@ -126,7 +126,7 @@ RECT BoundsOf(HWND window) {
 
 // Keys typed while another window is in front would go there; Alt+F4 would even close Wine's desktop and with
 // it the session's background processes.
-static void BringToFront(HWND window) {
+void BringToFront(HWND window) {
   DWORD target = 0;
   GetWindowThreadProcessId(window, &target);
   const auto inFront = [&] {
@@ -158,14 +158,6 @@ void PressKeys(HWND window, std::initializer_list<WORD> keys) {
     inputs.push_back(input);
   }
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  AwaitHandled(window);
-}
-
-// The window under the mouse gets its move and its clicks.
-static void AwaitHandledUnderMouse() {
-  POINT at;
-  GetCursorPos(&at);
-  if (const HWND under = WindowFromPoint(at)) AwaitHandled(under);
 }
 
 void MoveMouse(POINT screen) {
@@ -176,7 +168,6 @@ void MoveMouse(POINT screen) {
   input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &input, sizeof input);
-  AwaitHandledUnderMouse();
 }
 
 void PressMouse(bool down) {
@@ -184,7 +175,6 @@ void PressMouse(bool down) {
   input.type = INPUT_MOUSE;
   input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
   SendInput(1, &input, sizeof input);
-  AwaitHandledUnderMouse();
 }
 
 COLORREF AwaitScreenColour(POINT screen, COLORREF awaited) {
@@ -200,8 +190,8 @@ COLORREF AwaitScreenColour(POINT screen, COLORREF awaited) {
 }
 
 bool AwaitHandled(HWND window) {
-  // Pressing keys with two modifiers makes six input messages and the characters and commands that follow.
-  constexpr int kRoundTrips = 12;
+  // A click posted, the command it makes, the dialog that the command opens, and the activation around them.
+  constexpr int kRoundTrips = 8;
   for (int trip = 0; trip < kRoundTrips; ++trip) {
     DWORD_PTR ignored = 0;
     if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored)) return false;

@@ -141,6 +141,7 @@ struct OkKeysCase {
   const char* name;
   std::function<void(HWND window)> press;
   bool clicks;
+  int tabLandsOn = 0;  // for a case that clicks nothing: the control that a Tab typed after the keys focuses
 };
 
 class OkKeysTest : public ProbeTest, public ::testing::WithParamInterface<OkKeysCase> {};
@@ -151,7 +152,10 @@ TEST_P(OkKeysTest, ClickOkOrNothing) {
   ASSERT_NE(window, nullptr);
   GetParam().press(window);
   if (!GetParam().clicks) {
-    // The keys have been handled on return: a click would have opened the box meanwhile.
+    // The Tab moves the focus once the keys before it have been handled: a click would have opened the box, which
+    // would have taken the Tab.
+    PressKeys(window, {VK_TAB});
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(window) == GetDlgItem(window, GetParam().tabLandsOn); }));
     EXPECT_FALSE(app->ShowsWindow(L"#32770", 0)) << "OK was clicked";
     return;
   }
@@ -179,17 +183,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, OkKeysTest,
                                                       [](HWND w) {
                                                         InFolderEdit(w, {VK_SHIFT, VK_RETURN});
                                                       },
-                                                      false},
+                                                      false, form1_ids::kBitBtn1},
                                            OkKeysCase{"CtrlEnterInFolderEdit",
                                                       [](HWND w) {
                                                         InFolderEdit(w, {VK_CONTROL, VK_RETURN});
                                                       },
-                                                      false},
+                                                      false, form1_ids::kBitBtn1},
                                            OkKeysCase{"CtrlEnterOnOk",
                                                       [](HWND w) {
                                                         PressKeys(w, {VK_CONTROL, VK_RETURN});
                                                       },
-                                                      false}),
+                                                      false, form1_ids::kBitBtn2}),
                          [](const ::testing::TestParamInfo<OkKeysCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -119,20 +119,23 @@ TEST_F(MainWindowTest, TabCyclesOkCloseFolderEdit) {
   const HWND close = Child(kBitBtn2);
   const HWND folder = Child(kCestaEdit);
   EXPECT_EQ(FocusOf(window), ok) << "focus at the first showing";
+  const auto focusMovesTo = [&](HWND control) { return WaitUntil([&] { return FocusOf(window) == control; }); };
   PressKeys(window, {VK_TAB});
-  EXPECT_EQ(FocusOf(window), close);
+  EXPECT_TRUE(focusMovesTo(close));
   PressKeys(window, {VK_TAB});
-  EXPECT_EQ(FocusOf(window), folder);
+  EXPECT_TRUE(focusMovesTo(folder));
   PressKeys(window, {VK_TAB});
-  EXPECT_EQ(FocusOf(window), ok);
+  EXPECT_TRUE(focusMovesTo(ok));
   PressKeys(window, {VK_SHIFT, VK_TAB});
-  EXPECT_EQ(FocusOf(window), folder);
+  EXPECT_TRUE(focusMovesTo(folder));
 }
 
 TEST_F(MainWindowTest, EscapeDoesNothing) {
   PressKeys(window, {VK_TAB, VK_TAB});  // the folder edit
   PressKeys(window, {VK_ESCAPE});
-  // The key has been handled: a close would have destroyed the window by now.
+  // A Tab typed after it moves the focus once Escape has been handled: a close would have destroyed the window.
+  PressKeys(window, {VK_TAB});
+  EXPECT_TRUE(WaitUntil([&] { return FocusOf(window) == Child(kBitBtn1); }));
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_EQ(app.WaitForExit(0), -1);
   EXPECT_FALSE(app.ShowsWindow(L"#32770", 0));
@@ -158,7 +161,8 @@ TEST_F(MainWindowTest, GradientButtonTracksTheMouseAndClicks) {
   auto expectUpperBand = [&](BYTE grey, const char* when) {
     EXPECT_EQ(AwaitScreenColour(sample, RGB(grey, grey, grey)), RGB(grey, grey, grey)) << when;
   };
-  SetForegroundWindow(window);
+  // A click on a window that is not active yet activates it first.
+  BringToFront(window);
   MoveMouse({button.right + 20, button.bottom + 20});
   expectUpperBand(0x68, "normal");
   MoveMouse({button.left + 30, button.top + 30});
