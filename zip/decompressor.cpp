@@ -64,8 +64,8 @@ void TInflater::Decompress() {
   uint64_t inputRead = 0;
   // A zero chunk could never hold output, so the loop would not end.
   const size_t batch = static_cast<size_t>(std::max<uint32_t>(ChunkSize, 1)) * kChunksPerWrite;
-  if (Buffers.input.size() < kInputPiece) Buffers.input.resize(kInputPiece);
-  if (Buffers.output.size() < batch) Buffers.output.resize(batch);
+  Buffers.input.Reserve(kInputPiece);
+  Buffers.output.Reserve(batch);
   Bytef* const input = Buffers.input.data();
   Bytef* const chunk = Buffers.output.data();
   InflateStream zs;

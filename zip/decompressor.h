@@ -3,12 +3,12 @@
 #pragma once
 
 #include "base/errors.h"
+#include "base/page_buffer.h"
 #include "zip/records.h"
 #include "zip/stream.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 // A failure of the Deflate decoding, carrying zlib's text for its result code ("data error", "buffer error").
 class EDecompressionError : public EStreamError {
@@ -21,10 +21,10 @@ constexpr uint32_t kChunksPerWrite = 16;
 
 // The buffers that a reader's decoding and stored copies pass data through, taken once for all its entries: under
 // Wine and on Windows, memory of these sizes comes fresh from the system each time it is taken, and asking for it
-// per entry cost more than the entries' own writes.
+// per entry cost more than the entries' own writes. Both start on a page, as the file's write takes them best.
 struct TransferBuffers {
-  std::vector<uint8_t> input;   // archive data on its way to a decoder
-  std::vector<uint8_t> output;  // decoded or copied data on its way to the file
+  PageBuffer input;   // archive data on its way to a decoder
+  PageBuffer output;  // decoded or copied data on its way to the file
 };
 
 class TDeCompressor {

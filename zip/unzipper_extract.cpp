@@ -9,7 +9,6 @@
 #include "zip/unsafe_name.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -158,8 +157,8 @@ void TUnZipper::DoUnzip(TFullZipFileEntry& entry, const LocalHeader& local, TStr
 void TUnZipper::CopyStored(const TFullZipFileEntry& entry, uint64_t size, TStream& output) {
   uint64_t remaining = size;
   const size_t batch = static_cast<size_t>(std::max<uint32_t>(chunkSize_, 1)) * kChunksPerWrite;
-  std::vector<uint8_t>& chunk = buffers_.output;
-  if (chunk.size() < batch) chunk.resize(batch);
+  PageBuffer& chunk = buffers_.output;
+  chunk.Reserve(batch);
   uint32_t crc = 0;
   while (remaining > 0) {
     const size_t piece = static_cast<size_t>(std::min<uint64_t>(remaining, chunk.size()));
