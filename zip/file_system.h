@@ -46,11 +46,9 @@ private:
 // Creates the folder and every missing parent; reports nothing (the file creation that follows does).
 void ForceDirectories(const std::string& path);
 
-// Sets the last modification time of a folder, taken as local time; failures are ignored.
-void SetFileModificationTime(const std::string& path, const LocalDateTime& time);
-
-// Applies FAT attribute bits (0x01 read-only, 0x02 hidden, 0x04 system, 0x20 archive, ...) to a folder as far as
-// the platform has them; failures are ignored.
-void ApplyFatAttributes(const std::string& path, uint32_t attributes);
+// Sets a folder's last modification time (taken as local time; none for nothing) and, when non-zero, its FAT
+// attribute bits (0x01 read-only, 0x02 hidden, 0x04 system, 0x20 archive, ...) as far as the platform has them;
+// failures are ignored.
+void SetFolderTimeAndAttributes(const std::string& path, const std::optional<LocalDateTime>& time, uint32_t attributes);
 
 LocalDateTime CurrentLocalDateTime();

@@ -176,8 +176,7 @@ void TUnZipper::CloseOutput(const TFullZipFileEntry& entry, OutputFile& output) 
 }
 
 void TUnZipper::SetAttributes(const std::string& outputName, const TFullZipFileEntry& entry) {
-  if (const auto time = ModificationTime(entry)) SetFileModificationTime(outputName, *time);
-  if (const uint32_t attributes = FatAttributes(entry)) ApplyFatAttributes(outputName, attributes);
+  SetFolderTimeAndAttributes(outputName, ModificationTime(entry), FatAttributes(entry));
 }
 
 std::unique_ptr<TDeCompressor> TUnZipper::CreateDecompressor(TFullZipFileEntry& entry, uint16_t method, TStream& input,

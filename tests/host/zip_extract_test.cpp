@@ -58,6 +58,21 @@ TEST(ZipExtract, WritesStoredDeflatedAndFolderEntries) {
   EXPECT_EQ(zip.Entries().GetFZ(6).ArchiveFileName, "back/slash.txt");
 }
 
+// A folder is made in one try when its parent is there; else the missing levels are made above it, a few by
+// walking up and a longer stretch from the top, for files and folder entries alike.
+TEST(ZipExtract, MakesEveryMissingLevelOfAFolder) {
+  for (const int missing : {1, 2, 8, 9, 40}) {
+    SCOPED_TRACE(missing);
+    std::string levels;
+    for (int level = 0; level < missing; ++level) levels += "l" + std::to_string(level) + "/";
+    ScratchFolder dir;
+    fs::create_directory(dir.Path() / "out");
+    ASSERT_EQ(Extract(dir, Build({Stored("file/" + levels + "f.txt", "f"), Stored("folder/" + levels, "")}).bytes), "");
+    EXPECT_EQ(ExtractedContent(dir, "file/" + levels + "f.txt"), "f");
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "out" / ("folder/" + levels)));
+  }
+}
+
 TEST(ZipExtract, ExamineThenExtractReadsTheDirectoryAfresh) {
   const Archive archive = Build({Stored("a.txt", "a"), Stored("b.txt", "b")});
   ScratchFolder dir;
