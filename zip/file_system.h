@@ -2,8 +2,8 @@
 // modification times, attributes, and the clock. One implementation file per platform.
 #pragma once
 
-#include "zip/dos_time.h"
 #include "zip/file_stream.h"
+#include "zip/local_time.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,10 +30,10 @@ public:
 
   TStream& Stream() { return *stream_; }
 
-  // Sets the modification time (taken as local time; none for nothing) and, when non-zero, the FAT attribute
-  // bits through the handle that wrote the data, closes it and puts the file under its name; failures of the time
-  // and the attributes are ignored. Raises EFCreateError when the file cannot take the target's place.
-  void Commit(const std::optional<LocalDateTime>& time, uint32_t attributes);
+  // Sets the modification time (none for nothing) and, when non-zero, the FAT attribute bits through the handle
+  // that wrote the data, closes it and puts the file under its name; failures of the time and the attributes are
+  // ignored. Raises EFCreateError when the file cannot take the target's place.
+  void Commit(const std::optional<SystemSeconds>& time, uint32_t attributes);
 
 private:
   std::string name_;                   // as the caller gave it, for the messages
@@ -46,9 +46,8 @@ private:
 // Creates the folder and every missing parent; reports nothing (the file creation that follows does).
 void ForceDirectories(const std::string& path);
 
-// Sets a folder's last modification time (taken as local time; none for nothing) and, when non-zero, its FAT
-// attribute bits (0x01 read-only, 0x02 hidden, 0x04 system, 0x20 archive, ...) as far as the platform has them;
-// failures are ignored.
-void SetFolderTimeAndAttributes(const std::string& path, const std::optional<LocalDateTime>& time, uint32_t attributes);
+// Sets a folder's last modification time (none for nothing) and, when non-zero, its FAT attribute bits (0x01
+// read-only, 0x02 hidden, 0x04 system, 0x20 archive, ...) as far as the platform has them; failures are ignored.
+void SetFolderTimeAndAttributes(const std::string& path, const std::optional<SystemSeconds>& time, uint32_t attributes);
 
 LocalDateTime CurrentLocalDateTime();

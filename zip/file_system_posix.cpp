@@ -18,21 +18,6 @@
 
 namespace {
 
-// The system's time for a local time; none where the calendar cannot give one.
-std::optional<std::time_t> SystemTime(const LocalDateTime& time) {
-  std::tm local{};
-  local.tm_year = time.Year - 1900;
-  local.tm_mon = time.Month - 1;
-  local.tm_mday = time.Day;
-  local.tm_hour = time.Hour;
-  local.tm_min = time.Minute;
-  local.tm_sec = time.Second;
-  local.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&local);
-  if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
-  return seconds;
-}
-
 // Only read-only has a POSIX counterpart: the write bits. The mode that `mode` becomes under the attributes.
 mode_t ModeFor(mode_t mode, uint32_t attributes) {
   const mode_t anyoneWrites = S_IWUSR | S_IWGRP | S_IWOTH;
@@ -121,14 +106,12 @@ OutputFile::~OutputFile() {
   if (!committed_) unlink((partial_.empty() ? target_ : partial_).c_str());
 }
 
-void OutputFile::Commit(const std::optional<LocalDateTime>& time, uint32_t attributes) {
+void OutputFile::Commit(const std::optional<SystemSeconds>& time, uint32_t attributes) {
   // Through the descriptor that wrote the data, after its last write; a rename keeps both.
   const int descriptor = stream_->Handle().get();
   if (time) {
-    if (const auto seconds = SystemTime(*time)) {
-      const timespec times[2] = {{0, UTIME_OMIT}, {*seconds, 0}};
-      futimens(descriptor, times);
-    }
+    const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<std::time_t>(*time), 0}};
+    futimens(descriptor, times);
   }
   struct stat info {};
   if (attributes != 0 && fstat(descriptor, &info) == 0) {
@@ -173,17 +156,23 @@ void ForceDirectories(const std::string& path) {
 
 // Folders keep their write bits, since a read-only folder on Windows still takes new files and the entries inside
 // it come after it.
-void SetFolderTimeAndAttributes(const std::string& path, const std::optional<LocalDateTime>& time, uint32_t) {
+void SetFolderTimeAndAttributes(const std::string& path, const std::optional<SystemSeconds>& time, uint32_t) {
   if (!time) return;
-  const auto seconds = SystemTime(*time);
-  if (!seconds) return;
-  const timespec times[2] = {{0, UTIME_OMIT}, {*seconds, 0}};
+  const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<std::time_t>(*time), 0}};
   utimensat(AT_FDCWD, PosixPath(path).c_str(), times, 0);
 }
 
 LocalDateTime CurrentLocalDateTime() {
+  // Every entry of a directory read starts with the current time, thousands within one second: the calendar is
+  // worked out once per second of the clock.
+  static std::time_t second = -1;
+  static LocalDateTime current;
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+  if (now != second) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    current = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    second = now;
+  }
+  return current;
 }

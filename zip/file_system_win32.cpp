@@ -67,15 +67,11 @@ void MakeFromTheTop(std::wstring& wide, size_t root) {
   }
 }
 
-// The system's time for a local time, through the DOS format and the local time of the machine, as the archive's
-// time is meant; none for a time the format cannot hold.
-std::optional<FILETIME> SystemTime(const LocalDateTime& time) {
-  const auto dos = DateTimeToZipDateTime(time);
-  FILETIME local{}, utc{};
-  if (!dos || !DosDateTimeToFileTime(dos->Date, dos->Time, &local) || !LocalFileTimeToFileTime(&local, &utc)) {
-    return std::nullopt;
-  }
-  return utc;
+// FILETIME counts 100 ns from 1601-01-01 00:00 UTC, 11,644,473,600 seconds before the system's seconds.
+LARGE_INTEGER FileTimeOf(SystemSeconds time) {
+  LARGE_INTEGER ticks;
+  ticks.QuadPart = (time + 11644473600) * 10000000;
+  return ticks;
 }
 
 // The FAT bits that a file's attributes can be set to; the others (folder, link, ...) describe what a file is.
@@ -89,14 +85,9 @@ DWORD SettableAttributes(uint32_t attributes) {
 }
 
 // A file's or a folder's time and attributes as one call sets them: zero for what stays as it is.
-FILE_BASIC_INFO BasicInfo(const std::optional<LocalDateTime>& time, uint32_t attributes) {
+FILE_BASIC_INFO BasicInfo(const std::optional<SystemSeconds>& time, uint32_t attributes) {
   FILE_BASIC_INFO info{};
-  if (time) {
-    if (const auto utc = SystemTime(*time)) {
-      info.LastWriteTime.LowPart = utc->dwLowDateTime;
-      info.LastWriteTime.HighPart = static_cast<LONG>(utc->dwHighDateTime);
-    }
-  }
+  if (time) info.LastWriteTime = FileTimeOf(*time);
   if (attributes != 0) info.FileAttributes = SettableAttributes(attributes);
   return info;
 }
@@ -150,7 +141,7 @@ OutputFile::~OutputFile() {
   if (!committed_) RemoveWrittenFile(Utf8ToUtf16(partial_.empty() ? target_ : partial_));
 }
 
-void OutputFile::Commit(const std::optional<LocalDateTime>& time, uint32_t attributes) {
+void OutputFile::Commit(const std::optional<SystemSeconds>& time, uint32_t attributes) {
   // One call for both, before the handle closes; a rename keeps them. The time is set after the last write, so
   // no write moves it again.
   FILE_BASIC_INFO info = BasicInfo(time, attributes);
@@ -201,7 +192,7 @@ void ForceDirectories(const std::string& path) {
   }
 }
 
-void SetFolderTimeAndAttributes(const std::string& path, const std::optional<LocalDateTime>& time,
+void SetFolderTimeAndAttributes(const std::string& path, const std::optional<SystemSeconds>& time,
                                 uint32_t attributes) {
   // Both through one handle and one call, as a file's are.
   FILE_BASIC_INFO info = BasicInfo(time, attributes);

@@ -15,6 +15,7 @@
 #include "zip/archive_regions.h"
 #include "zip/decompressor.h"
 #include "zip/file_system.h"
+#include "zip/local_time.h"
 #include "zip/read_ahead.h"
 #include "zip/records.h"
 #include "zip/zip_entry.h"
@@ -121,6 +122,8 @@ protected:
   void CloseOutput(const TFullZipFileEntry& entry, OutputFile& output);
   // A folder's time and attributes, set by its name once it is made.
   void SetAttributes(const std::string& outputName, const TFullZipFileEntry& entry);
+  // The entry's time on the system's clock, by the run's local time rule; none when it keeps the file's own.
+  std::optional<SystemSeconds> SystemTimeOf(const TFullZipFileEntry& entry);
 
   ReadAhead& Archive() { return *archiveStream_; }
 
@@ -136,6 +139,8 @@ protected:
   ArchiveRegions usedRegions_;
   // What every entry's data passes through, kept from entry to entry.
   TransferBuffers buffers_;
+  // The machine's local time rule, read afresh when a run begins.
+  LocalTimeRule localTime_;
 };
 
 // Names the archive and the folder on `zipper`, reads the directory, then writes every entry under the folder.

@@ -26,6 +26,7 @@ uint64_t StoredSize(const LocalFileHeader& header, const Zip64ExtraInfo& zip64, 
 
 void TUnZipper::UnZipAllFiles() {
   ArchiveScope archive(*this, true);
+  localTime_ = LocalTimeRule();
   const DirectoryExtent directory = ReadZipDirectory();
   usedRegions_.Clear();
   usedRegions_.Add(directory.Start, directory.End);
@@ -172,11 +173,16 @@ void TUnZipper::CopyStored(const TFullZipFileEntry& entry, uint64_t size, TStrea
 }
 
 void TUnZipper::CloseOutput(const TFullZipFileEntry& entry, OutputFile& output) {
-  output.Commit(ModificationTime(entry), FatAttributes(entry));
+  output.Commit(SystemTimeOf(entry), FatAttributes(entry));
 }
 
 void TUnZipper::SetAttributes(const std::string& outputName, const TFullZipFileEntry& entry) {
-  SetFolderTimeAndAttributes(outputName, ModificationTime(entry), FatAttributes(entry));
+  SetFolderTimeAndAttributes(outputName, SystemTimeOf(entry), FatAttributes(entry));
+}
+
+std::optional<SystemSeconds> TUnZipper::SystemTimeOf(const TFullZipFileEntry& entry) {
+  const auto time = ModificationTime(entry);
+  return time ? localTime_.SystemTime(*time) : std::nullopt;
 }
 
 std::unique_ptr<TDeCompressor> TUnZipper::CreateDecompressor(TFullZipFileEntry& entry, uint16_t method, TStream& input,
