@@ -26,7 +26,7 @@ const std::tuple kComponents{
     ComponentRow{&TForm1::BitBtn2, kBitBtn2, {445, 184, 75, 30}, true, true, {BitBtnKind::Close}},
     ComponentRow{&TForm1::Label1, kLabel1, {56, 143, 18, 15}, true, false, {"Dir:"}},
     ComponentRow{&TForm1::CestaEdit, kCestaEdit, {88, 136, 432, 23}, true, true, {"H:\\Origin\\NHL 09"}},
-    ComponentRow{&TForm1::SpeedButton1, kSpeedButton1, {528, 136, 23, 22}, true, false, {IDB_FOLDER_TREE}},
+    ComponentRow{&TForm1::SpeedButton1, kSpeedButton1, {528, 136, 23, 22}, true, false, {IDB_FOLDER_TREE, "Browse"}},
     ComponentRow{&TForm1::StartEdit, kStartEdit, {200, 192, 232, 23}, false, true, {kInstallScriptName}},
     ComponentRow{&TForm1::BCButton1, kBCButton1, {128, 16, 423, 100}, true, false, {"About Dorar Addons"}},
 };

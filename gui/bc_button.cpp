@@ -43,6 +43,8 @@ void TBCButton::Create(ParentForm& form, const ControlPlacement& placement, cons
   font_ = CaptionFont(form.Font());
 }
 
+std::wstring TBCButton::AccessibleName() const { return Utf8ToUtf16(Text()); }
+
 BCButtonState TBCButton::State() const {
   if (Pressed() && MouseOver()) return BCButtonState::Pressed;
   return MouseOver() ? BCButtonState::MouseOver : BCButtonState::Normal;

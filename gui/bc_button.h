@@ -17,6 +17,8 @@ public:
 
 protected:
   void Paint(HDC target) const override;
+  // Its caption.
+  std::wstring AccessibleName() const override;
 
 private:
   BCButtonState State() const;

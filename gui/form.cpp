@@ -1,6 +1,7 @@
 #include "gui/form.h"
 
 #include "gui/error_boundary.h"
+#include "gui/work_area_fit.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,6 +18,22 @@ FontHandle CreateDefaultFont() {
 int ScreenDpi() {
   WindowDc screen(nullptr);
   return GetDeviceCaps(screen.get(), LOGPIXELSX);
+}
+
+// A window shown at its designed place stays there where the whole of it lies inside the work area of the monitor
+// it is on; on a smaller screen (a laptop at 150 %, which the system presents to the program as 1280 x 720) it
+// moves just far enough to be all in view, its caption buttons and its lowest button included.
+void KeepInsideWorkArea(HWND window) {
+  RECT outer;
+  GetWindowRect(window, &outer);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT& work = monitor.rcWork;
+  const ScreenRect designed{outer.left, outer.top, outer.right, outer.bottom};
+  const ScreenRect fitted = FitToWorkArea(designed, {work.left, work.top, work.right, work.bottom});
+  if (fitted == designed) return;
+  SetWindowPos(window, nullptr, fitted.left, fitted.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool MouseIsOver(HWND window) {
@@ -59,6 +76,8 @@ void TForm::Show() {
     SetWindowPos(Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  // Later showings keep the place that the player left the window at.
+  if (!shownBefore_ && !frame_.centred) KeepInsideWorkArea(Handle());
   shownBefore_ = true;
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());

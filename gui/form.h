@@ -20,8 +20,10 @@ struct FormFrame {
   const char* caption;
   int clientWidth;
   int clientHeight;
-  DWORD style;   // border and title-bar buttons
-  bool centred;  // centred on the screen when first shown; otherwise at position
+  DWORD style;  // border and title-bar buttons
+  // Centred on the screen when first shown; otherwise at position, or as near it as keeps the whole window inside
+  // its monitor's work area.
+  bool centred;
   POINT position;
 };
 

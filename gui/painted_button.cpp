@@ -1,5 +1,6 @@
 #include "gui/painted_button.h"
 
+#include "gui/button_accessible.h"
 #include "gui/gdi.h"
 
 #include <windowsx.h>
@@ -51,6 +52,13 @@ void PaintedButton::OnCaptureChanged() {
   if (mouseOver_) TrackMouseLeave();
 }
 
+// A click that does not come from the mouse: a screen reader's default action. None while the window takes no
+// input, as while a modal window of the program is open, when the mouse could not click either.
+void PaintedButton::OnClickMessage() {
+  const bool takesInput = IsWindowEnabled(Handle()) && IsWindowEnabled(GetAncestor(Handle(), GA_ROOT));
+  if (takesInput && OnClick) OnClick(*this);
+}
+
 LRESULT PaintedButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
@@ -75,6 +83,12 @@ LRESULT PaintedButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CAPTURECHANGED:
       OnCaptureChanged();
       return 0;
+    case BM_CLICK:
+      OnClickMessage();
+      return 0;
+    case WM_GETOBJECT:
+      if (const LRESULT object = AnswerButtonAccessibility(Handle(), AccessibleName(), wParam, lParam)) return object;
+      break;
   }
   return TControl::HandleMessage(message, wParam, lParam);
 }

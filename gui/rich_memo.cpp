@@ -1,11 +1,13 @@
 #include "gui/rich_memo.h"
 
+#include "base/handles.h"
 #include "base/system_library.h"
 #include "gui/messages.h"
 #include "gui/rtf_pictures.h"
 #include "gui/wic_image.h"
 
 #include <richedit.h>
+#include <richole.h>
 
 #include <algorithm>
 #include <cstring>
@@ -24,8 +26,26 @@ void LoadRichEditLibrary() {
   if (!library) throw Exception(gui_messages::RichEditNotLoaded());
 }
 
-// Wine's rich edit draws no PNG or JPEG pictures (see gui/rtf_pictures.h); Windows' own draws them as stored.
-bool RichEditDrawsOnlyBitmaps() {
+// ITextDocument2, the text object model of the rich edit that came with Windows 8. That is the
+// release whose RTF reader draws PNG and JPEG pictures, and whose text ranges insert such pictures themselves
+// (ITextRange2::InsertImage). The document of Windows 7's rich edit (RichEdit 4.1) does not answer for it, nor
+// does Wine 8's, and neither draws those pictures. The interface asks what the control in hand can do, where the
+// library's version number would have to be matched against the systems' numbering of it.
+constexpr GUID kTextDocument2 = {0xc241f5e0, 0x7206, 0x11d8, {0xa2, 0xc7, 0x00, 0xa0, 0xd1, 0xd6, 0xc6, 0xb3}};
+
+bool DrawsEncodedPictures(HWND control) {
+  ComPtr<IRichEditOle> document;
+  if (!SendMessageW(control, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(document.put())) || !document)
+    return false;
+  ComPtr<IUnknown> textDocument2;
+  return SUCCEEDED(document->QueryInterface(kTextDocument2, reinterpret_cast<void**>(textDocument2.put()))) &&
+         textDocument2;
+}
+
+// Of the controls that draw only bitmaps, Wine's reads them four bytes off the format (see gui/rtf_pictures.h).
+// That is a trait of Wine's reader rather than something the control can be asked, so Wine is told by its own
+// report of itself.
+bool RunsOnWine() {
   const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
@@ -92,8 +112,9 @@ LRESULT CALLBACK TRichMemo::SubclassProcedure(HWND window, UINT message, WPARAM 
 
 void TRichMemo::LoadRtf(std::string_view rtf) {
   std::string converted;
-  if (RichEditDrawsOnlyBitmaps()) {
-    converted = EncodedPicturesToBitmaps(rtf, Decode);
+  if (!DrawsEncodedPictures(Handle())) {
+    converted =
+        EncodedPicturesToBitmaps(rtf, Decode, RunsOnWine() ? BitmapLayout::WineReading : BitmapLayout::Standard);
     rtf = converted;
   }
   StreamSource source{rtf};

@@ -18,7 +18,8 @@ public:
   void Create(ParentForm& form, const ControlPlacement& placement, const Settings& settings);
 
   // Replaces everything the view holds with an RTF document. Where the control draws no PNG or JPEG pictures
-  // (Wine's), the document's PNG and JPEG pictures go in as bitmaps of the same display size.
+  // (Windows 7's and Wine's), the document's PNG and JPEG pictures go in as bitmaps of the same display size, laid
+  // out as the control reads them.
   void LoadRtf(std::string_view rtf);
 
 private:

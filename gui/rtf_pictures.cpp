@@ -139,10 +139,10 @@ void PutLe(std::vector<unsigned char>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
-// The bitmap in the form that Wine's rich edit reads (see the header): BITMAPINFOHEADER, four bytes that Wine
-// takes for a colour-table entry, then 24-bit rows from the bottom up, each padded to four bytes. Premultiplied
-// colours over white are the colour plus the white that the transparent part lets through.
-std::vector<unsigned char> WineBitmap(const DecodedPicture& picture) {
+// A packed bitmap (see the header): BITMAPINFOHEADER, no colour table, then 24-bit rows from the bottom up, each
+// padded to four bytes; for Wine's reading four bytes that it takes for a colour-table entry come between.
+// Premultiplied colours over white are the colour plus the white that the transparent part lets through.
+std::vector<unsigned char> PackedBitmap(const DecodedPicture& picture, BitmapLayout layout) {
   const uint64_t width = picture.width;
   const uint64_t height = picture.height;
   // A bitmap's image size is a signed 32-bit value; checked first, so that no product below can overflow.
@@ -153,11 +153,11 @@ std::vector<unsigned char> WineBitmap(const DecodedPicture& picture) {
   if (width == 0 || height == 0 || picture.pixels.size() != width * height * 4)
     throw ERtfPictureError(gui_messages::PicturePixelsMismatch(width, height));
   constexpr uint32_t kHeaderSize = 40;
-  constexpr uint32_t kWineLead = 4;
+  const uint32_t lead = layout == BitmapLayout::WineReading ? 4 : 0;
   constexpr uint32_t kPixelsPerMetre = 3780;  // 96 dots per inch
 
   std::vector<unsigned char> bitmap;
-  bitmap.reserve(kHeaderSize + kWineLead + stride * height);
+  bitmap.reserve(kHeaderSize + lead + stride * height);
   PutLe(bitmap, kHeaderSize, 4);
   PutLe(bitmap, static_cast<uint32_t>(width), 4);
   PutLe(bitmap, static_cast<uint32_t>(height), 4);  // positive: bottom-up
@@ -169,7 +169,7 @@ std::vector<unsigned char> WineBitmap(const DecodedPicture& picture) {
   PutLe(bitmap, kPixelsPerMetre, 4);
   PutLe(bitmap, 0, 4);  // colours used
   PutLe(bitmap, 0, 4);  // colours important
-  PutLe(bitmap, 0, kWineLead);
+  bitmap.insert(bitmap.end(), lead, 0);
   for (uint64_t y = height; y-- > 0;) {
     const unsigned char* pixel = picture.pixels.data() + y * width * 4;
     for (uint64_t x = 0; x < width; ++x, pixel += 4) {
@@ -184,7 +184,7 @@ std::vector<unsigned char> WineBitmap(const DecodedPicture& picture) {
 
 }  // namespace
 
-std::string EncodedPicturesToBitmaps(std::string_view rtf, const PictureDecoder& decode) {
+std::string EncodedPicturesToBitmaps(std::string_view rtf, const PictureDecoder& decode, BitmapLayout layout) {
   std::string out;
   out.reserve(rtf.size());
   size_t copied = 0;
@@ -199,7 +199,7 @@ std::string EncodedPicturesToBitmaps(std::string_view rtf, const PictureDecoder&
     if (group.blipBegin == npos || group.binary) continue;
 
     const std::vector<unsigned char> bitmap =
-        WineBitmap(decode(HexBytes(rtf.substr(group.dataBegin, group.dataEnd - group.dataBegin))));
+        PackedBitmap(decode(HexBytes(rtf.substr(group.dataBegin, group.dataEnd - group.dataBegin))), layout);
     out.append(rtf, copied, group.blipBegin - copied);
     out += "dibitmap0";
     const size_t afterBlip = group.blipBegin + group.blipLength;

@@ -1,6 +1,7 @@
 #include "gui/speed_button.h"
 
 #include "base/errors.h"
+#include "base/utf16.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ void TSpeedButton::Create(ParentForm& form, const ControlPlacement& placement, c
     Selection strip(dc.get(), glyphs_.get());
     transparent_ = GetPixel(dc.get(), 0, kGlyphSize - 1);
   }
+  accessibleName_ = Utf8ToUtf16(settings.accessibleName);
   RegisterWindowClass(kClassName, 0, nullptr);
   CreateChild(form, placement, "", kClassName, 0);
 }

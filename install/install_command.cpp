@@ -45,8 +45,10 @@ void InstallCommand(const InstallInputs& inputs, InstallSteps& steps) {
   // 1. The temp folder, read once for the staging and for the archive's path.
   const std::string temp = steps.TempFolder();
 
-  // 2. Every package out of the executable, before the game folder is looked at.
-  steps.StagePackages(temp, inputs.packages);
+  // 2. Every package out of the executable, before the game folder is looked at. The staged files stay held
+  //    until the command ends, so that the archive extracted in step 5, whose script step 7 starts, is the pack
+  //    that the executable carries and no other program's.
+  const StagedPackages staged = steps.StagePackages(temp, inputs.packages);
 
   // 3. The game folder. One on a network path, where the script's command prompt cannot start, is told from the
   //    text before anything probes it; it and a missing one end the command with a warning. The staged files stay.
@@ -63,7 +65,7 @@ void InstallCommand(const InstallInputs& inputs, InstallSteps& steps) {
   const BusyCursor busy(steps);
 
   // 5. The first package's archive into the game folder.
-  steps.Extract(StagedPath(temp, inputs.packages.at(0)), inputs.gameFolder);
+  steps.Extract(staged.at(0), inputs.gameFolder);
 
   // 6. The script names its files relative to the game folder, so that becomes the current directory.
   steps.ChangeCurrentDirectory(inputs.gameFolder);
@@ -78,7 +80,7 @@ void InstallCommand(const InstallInputs& inputs, InstallSteps& steps) {
   // 9. The publisher's page, set when the program was built.
   steps.OpenWebPage(DORAR_PUBLISHER_URL);
 
-  // 10. The default cursor returns as `busy` goes.
+  // 10. The default cursor returns as `busy` goes, then the staged files close.
 }
 
 bool IsNetworkPath(const std::string& folder) {

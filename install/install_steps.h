@@ -5,6 +5,7 @@
 
 #include "base/errors.h"
 #include "install/messages.h"
+#include "install/staging.h"
 
 #include <string>
 #include <vector>
@@ -21,16 +22,18 @@ public:
 
   // TEMP, else TMP, ending in a separator; empty when neither is set.
   virtual std::string TempFolder() = 0;
-  // Every package from the executable's resources into the temp folder, in catalogue order.
-  virtual void StagePackages(const std::string& tempFolder, const std::vector<std::string>& packages) = 0;
+  // Every package from the executable's resources into the temp folder, in catalogue order, each held open for
+  // as long as the result lives.
+  virtual StagedPackages StagePackages(const std::string& tempFolder, const std::vector<std::string>& packages) = 0;
   // An empty text, a missing path and a file give false.
   virtual bool FolderExists(const std::string& folder) = 0;
   // Modal, with the warning icon and one OK button; returns when the player closes it.
   virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
   // The main window's cursor: the hourglass, or the default again.
   virtual void SetBusyCursor(bool busy) = 0;
-  // Every entry of the archive written under the folder; entries written before a failure stay.
-  virtual void Extract(const std::string& archive, const std::string& folder) = 0;
+  // Every entry of the staged archive, read through its held file, written under the folder; entries written
+  // before a failure stay.
+  virtual void Extract(const StagedPackage& archive, const std::string& folder) = 0;
   // The folder, resolved against the current directory of the moment, becomes the current directory; a refusal
   // raises EInOutError.
   virtual void ChangeCurrentDirectory(const std::string& folder) = 0;
@@ -75,11 +78,11 @@ public:
   Win32InstallSteps(HWND owner, CursorSetter setBusyCursor);
 
   std::string TempFolder() override;
-  void StagePackages(const std::string& tempFolder, const std::vector<std::string>& packages) override;
+  StagedPackages StagePackages(const std::string& tempFolder, const std::vector<std::string>& packages) override;
   bool FolderExists(const std::string& folder) override;
   void ShowMessage(const std::string& caption, const std::string& text) override;
   void SetBusyCursor(bool busy) override;
-  void Extract(const std::string& archive, const std::string& folder) override;
+  void Extract(const StagedPackage& archive, const std::string& folder) override;
   void ChangeCurrentDirectory(const std::string& folder) override;
   void StartScript(const std::string& scriptName) override;
   void OpenWebPage(const std::string& url) override;

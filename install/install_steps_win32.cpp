@@ -11,6 +11,7 @@
 
 #include <shellapi.h>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -44,15 +45,20 @@ Win32InstallSteps::Win32InstallSteps(HWND owner, CursorSetter setBusyCursor)
 
 std::string Win32InstallSteps::TempFolder() { return TempFolderText(EnvironmentVariable); }
 
-// In catalogue order; the first failure (EResNotFound, EFCreateError, EWriteError) ends the whole copy. Staged
-// files stay where they are, for the extraction and after it.
-void Win32InstallSteps::StagePackages(const std::string& tempFolder, const std::vector<std::string>& packages) {
+// In catalogue order; the first failure (EResNotFound, EFCreateError, EWriteError) ends the whole copy and
+// closes the files staged so far. Staged files stay where they are, for the extraction and after it.
+StagedPackages Win32InstallSteps::StagePackages(const std::string& tempFolder,
+                                                const std::vector<std::string>& packages) {
+  StagedPackages staged;
   for (const std::string& item : packages) {
-    // The resource first, so a missing one leaves no file behind; the file closes before the view goes.
+    // The resource first, so a missing one leaves no file behind. The file stays open when the view goes.
     ResourceView resource(FindRcData(PackageResourceName(item)));
-    TFileStream staged(StagedPath(tempFolder, item), FileMode::CreateAlways);
-    CopyInChunks(resource, staged);
+    std::string path = StagedPath(tempFolder, item);
+    auto file = std::make_unique<TFileStream>(path, FileMode::CreateAlways);
+    CopyInChunks(resource, *file);
+    staged.push_back({std::move(path), std::move(file)});
   }
+  return staged;
 }
 
 // A link or junction counts when it leads to a folder.
@@ -77,8 +83,9 @@ void Win32InstallSteps::ShowMessage(const std::string& caption, const std::strin
 
 void Win32InstallSteps::SetBusyCursor(bool busy) { setBusyCursor_(busy); }
 
-void Win32InstallSteps::Extract(const std::string& archive, const std::string& folder) {
-  ExtractArchive(archive, folder);
+void Win32InstallSteps::Extract(const StagedPackage& archive, const std::string& folder) {
+  TStagedUnZipper zipper(*archive.file);
+  ExtractArchive(zipper, archive.path, folder);
 }
 
 void Win32InstallSteps::ChangeCurrentDirectory(const std::string& folder) {

@@ -20,6 +20,21 @@ void WriteFully(TStream& to, const unsigned char* data, std::size_t count) {
   }
 }
 
+// The held file as one run of the reader sees it: its bytes, read-only; the file stays open after the run.
+class HeldFile final : public TStream {
+public:
+  explicit HeldFile(TStream& file) : file_(file) {}
+
+  size_t Read(void* buffer, size_t count) override { return file_.Read(buffer, count); }
+  size_t Write(const void*, size_t) override { return 0; }
+  void SetPosition(int64_t position) override { file_.SetPosition(position); }
+  int64_t Position() override { return file_.Position(); }
+  int64_t Size() override { return file_.Size(); }
+
+private:
+  TStream& file_;
+};
+
 }  // namespace
 
 std::string PackageResourceName(const std::string& item) {
@@ -68,3 +83,5 @@ void CopyInChunks(TStream& from, TStream& to) {
     remaining -= count;
   }
 }
+
+std::unique_ptr<TStream> TStagedUnZipper::OpenArchiveFile() { return std::make_unique<HeldFile>(staged_); }

@@ -5,10 +5,13 @@
 
 #include "base/rcdata.h"
 #include "zip/stream.h"
+#include "zip/unzipper.h"
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 // The RCDATA resource that carries an item: the item without its four-character extension, ASCII upper-cased.
 // An item of four characters or fewer names the empty resource, which no module holds.
@@ -48,3 +51,26 @@ constexpr std::size_t kCopyChunkSize = 131072;
 // The whole of a stream into another through one bounded buffer: exactly from.Size() bytes, each chunk read in
 // full; a short write is repeated for the rest of the chunk, and a write that stores nothing raises EWriteError.
 void CopyInChunks(TStream& from, TStream& to);
+
+// A staged package: its path as built, and its file, held open from its creation until the install command ends.
+// The file is shared with readers only, so no other program can write, replace, rename or remove it meanwhile
+// (the player may run the installer with administrator rights, and the temp folder is open to every program of
+// the player's), and the extraction reads this very file through it, never the name again.
+struct StagedPackage {
+  std::string path;
+  std::unique_ptr<TStream> file;
+};
+using StagedPackages = std::vector<StagedPackage>;
+
+// The ZIP reader over a staged package: its FileName is the staged path, as its messages name the archive, and
+// Examine and UnZipAllFiles both read the held file.
+class TStagedUnZipper final : public TUnZipper {
+public:
+  explicit TStagedUnZipper(TStream& staged) : staged_(staged) {}
+
+protected:
+  std::unique_ptr<TStream> OpenArchiveFile() override;
+
+private:
+  TStream& staged_;
+};

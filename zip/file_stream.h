@@ -16,9 +16,12 @@
 
 enum class FileMode {
   OpenRead,      // an existing file, shared with readers but not with writers (the archive)
-  CreateAlways,  // the same access and sharing as the system's plain create-always makes it (a staged package):
-                 // the name passed as built, with no long-name prefix and no attribute rule of our own; a refusal
-                 // carries the system's reason
+  CreateAlways,  // a staged package, created or emptied: read and write, shared with readers only, so that no
+                 // other program can write, rename or remove it while the stream lives. Never through a link: what
+                 // the name opens must be a plain file with one name (on Windows also at that very path: the
+                 // handle's final path is the name's normal form), else it is refused and nothing at the link's
+                 // end is changed; a file that the refusal created is removed again. A refusal carries the
+                 // system's reason
 };
 
 // The system's handle of an open file.

@@ -40,8 +40,16 @@ TFileStream::TFileStream(const std::string& name, FileMode mode) {
     }
     return;
   }
-  handle_.reset(open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  // As on Windows: a file already there as it stands, else a new one only where no name was; a link at the name
+  // fails to open. Emptied once it is known to be a plain file with one name.
+  handle_.reset(open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+  if (!handle_ && errno == ENOENT) handle_.reset(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!handle_) throw EFCreateError(name, std::strerror(errno));
+  struct stat info {};
+  if (fstat(handle_.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    throw EFCreateError(name, std::strerror(EACCES));
+  }
+  if (ftruncate(handle_.get(), 0) != 0) throw EFCreateError(name, std::strerror(errno));
 }
 
 size_t TFileStream::Read(void* buffer, size_t count) {

@@ -27,6 +27,68 @@ size_t InPieces(Byte* bytes, size_t count, Call call) {
   return done;
 }
 
+// The text that a system call writes into a buffer, which it names the size of when it is too small; empty when
+// the call fails.
+template <typename Call>
+std::wstring GrownText(Call call) {
+  std::wstring text(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = call(text.data(), static_cast<DWORD>(text.size()));
+    if (length == 0) return {};
+    const bool fits = length < text.size();
+    text.resize(length);
+    if (fits) return text;
+  }
+}
+
+// A full name without the long-name prefix that the system's final names carry: "\\?\C:\..." is "C:\...",
+// "\\?\UNC\server\..." is "\\server\...".
+std::wstring WithoutLongPrefix(std::wstring name) {
+  if (name.rfind(L"\\\\?\\UNC\\", 0) == 0) return name.replace(0, 8, L"\\\\");
+  if (name.rfind(L"\\\\?\\", 0) == 0) return name.erase(0, 4);
+  return name;
+}
+
+// Whether the opened file is a plain file with this one name: no folder, no link of any kind, and the name's
+// normal form (full, its short 8.3 components long, two separators in a row one) is the file's final path, so that
+// no link or junction on the way led elsewhere. A name whose final path the system cannot tell is refused.
+bool IsPlainFileAt(HANDLE file, const std::wstring& name) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(file, &information) || information.nNumberOfLinks != 1 ||
+      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return false;
+  }
+  const std::wstring full =
+      GrownText([&](wchar_t* text, DWORD size) { return GetFullPathNameW(name.c_str(), size, text, nullptr); });
+  // Long names need every folder on the way listed; where one cannot be, the full name stands, which can only
+  // make a short name refused, never a file elsewhere taken.
+  std::wstring normal =
+      GrownText([&](wchar_t* text, DWORD size) { return GetLongPathNameW(full.c_str(), text, size); });
+  if (normal.empty()) normal = full;
+  const std::wstring opened = GrownText([&](wchar_t* text, DWORD size) {
+    return GetFinalPathNameByHandleW(file, text, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  });
+  if (normal.empty() || opened.empty()) return false;
+  // The file system's names match without regard to case, the system's comparison says how.
+  const std::wstring expected = WithoutLongPrefix(normal), actual = WithoutLongPrefix(opened);
+  return CompareStringOrdinal(expected.c_str(), static_cast<int>(expected.size()), actual.c_str(),
+                              static_cast<int>(actual.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The staged file opened without changing anything: the file already at the name as it stands, else a new one. A
+// link at the name opens as the link itself, which the check refuses (Wine follows its links instead, and the
+// final path shows where to); a new file is made only where no name was, so never at a dangling link's end.
+FileHandle OpenStagedName(const std::wstring& name, bool& created) {
+  constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
+  constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+  FileHandle file(CreateFileW(name.c_str(), kAccess, FILE_SHARE_READ, nullptr, OPEN_EXISTING, kFlags, nullptr));
+  created = !file && GetLastError() == ERROR_FILE_NOT_FOUND;
+  // Only a file of its own making may the stream remove again.
+  if (created)
+    file.reset(CreateFileW(name.c_str(), kAccess | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW, kFlags, nullptr));
+  return file;
+}
+
 }  // namespace
 
 TFileStream::TFileStream(const std::string& name, FileMode mode) {
@@ -39,9 +101,20 @@ TFileStream::TFileStream(const std::string& name, FileMode mode) {
     if (!handle_) throw EFOpenError(name);
     return;
   }
-  handle_.reset(CreateFileW(Utf8ToUtf16(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  const std::wstring wide = Utf8ToUtf16(FixLongFilename(name));
+  bool created = false;
+  handle_ = OpenStagedName(wide, created);
   if (!handle_) throw EFCreateError(name, SystemErrorText(GetLastError()));
+  if (!IsPlainFileAt(handle_.get(), wide)) {
+    if (created) {
+      FILE_DISPOSITION_INFO remove{TRUE};
+      SetFileInformationByHandle(handle_.get(), FileDispositionInfo, &remove, sizeof remove);
+    }
+    throw EFCreateError(name, SystemErrorText(ERROR_ACCESS_DENIED));
+  }
+  // Emptied only now, through the handle that was checked. No mapping of the file can outlive this: the system
+  // refuses to cut a file that another program has mapped.
+  if (!created && !SetEndOfFile(handle_.get())) throw EFCreateError(name, SystemErrorText(GetLastError()));
 }
 
 size_t TFileStream::Read(void* buffer, size_t count) {

@@ -95,6 +95,9 @@ protected:
     bool unzipping_;
   };
 
+  // The archive's file for one Examine or UnZipAllFiles: the file that FileName names, opened for reading. A
+  // reader whose caller holds the archive open already reads that file here instead, never the name again.
+  virtual std::unique_ptr<TStream> OpenArchiveFile();
   void OpenInput();
   void CloseInput();
   DirectoryExtent ReadZipDirectory();

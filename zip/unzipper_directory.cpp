@@ -51,9 +51,11 @@ TUnZipper::ArchiveScope::~ArchiveScope() {
   if (unzipping_) zip_.unzipping_ = false;
 }
 
-void TUnZipper::OpenInput() {
-  archiveStream_ = std::make_unique<ReadAhead>(std::make_unique<TFileStream>(fileName_, FileMode::OpenRead));
+std::unique_ptr<TStream> TUnZipper::OpenArchiveFile() {
+  return std::make_unique<TFileStream>(fileName_, FileMode::OpenRead);
 }
+
+void TUnZipper::OpenInput() { archiveStream_ = std::make_unique<ReadAhead>(OpenArchiveFile()); }
 
 void TUnZipper::CloseInput() { archiveStream_.reset(); }
 

@@ -52,7 +52,7 @@ std::vector<unsigned char> BitmapAt(const std::string& rtf, int n) {
 // The message of the conversion's refusal, or "no error".
 std::string RefusalOf(const std::string& rtf, const PictureDecoder& decode) {
   try {
-    EncodedPicturesToBitmaps(rtf, decode);
+    EncodedPicturesToBitmaps(rtf, decode, BitmapLayout::WineReading);
     return "no error";
   } catch (const ERtfPictureError& error) {
     return error.what();
@@ -67,7 +67,7 @@ TEST(RtfPictures, PngBecomesWineBitmapOverWhite) {
   const std::string after = "\\~ after\\par\r\n}";
   const std::string rtf = before + pictureStart + "pngblip\r\n" + PngHex(0) + "\r\n}" + after;
 
-  const std::string out = EncodedPicturesToBitmaps(rtf, FakeDecode);
+  const std::string out = EncodedPicturesToBitmaps(rtf, FakeDecode, BitmapLayout::WineReading);
 
   const std::string expectedStart = before + pictureStart + "dibitmap0\r\n";
   ASSERT_EQ(out.substr(0, expectedStart.size()), expectedStart);
@@ -93,6 +93,19 @@ TEST(RtfPictures, PngBecomesWineBitmapOverWhite) {
   EXPECT_EQ(rows, expected);
 }
 
+// Windows 7's reading: the same bitmap with its rows right after the header (the independent decoding of this
+// form is tests/host/gui_rtf_bitmap_test.py's).
+TEST(RtfPictures, StandardLayoutStartsTheRowsRightAfterTheHeader) {
+  const std::string out =
+      EncodedPicturesToBitmaps("{\\pict\\pngblip " + PngHex(0) + "}", FakeDecode, BitmapLayout::Standard);
+  const std::vector<unsigned char> bitmap = BitmapAt(out, 0);
+  ASSERT_EQ(bitmap.size(), 40u + 8u * 2);
+  EXPECT_EQ(Le(bitmap, 0, 4), 40u);
+  EXPECT_EQ(Le(bitmap, 32, 4), 0u);  // no colour table
+  const std::vector<unsigned char> rows(bitmap.begin() + 40, bitmap.end());
+  EXPECT_EQ(rows, (std::vector<unsigned char>{127, 127, 255, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0}));
+}
+
 TEST(RtfPictures, OnlyEncodedPicturesChange) {
   struct Case {
     const char* name;
@@ -109,7 +122,8 @@ TEST(RtfPictures, OnlyEncodedPicturesChange) {
        "{\\rtf1 \\{\\pict\\pngblip 00\\} \\'7b\\pict}"},
       {"a word that starts with pict", "{\\rtf1{\\pictx\\pngblip 00}}", "{\\rtf1{\\pictx\\pngblip 00}}"},
   };
-  for (const Case& c : cases) EXPECT_EQ(EncodedPicturesToBitmaps(c.rtf, FakeDecode), c.expected) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(EncodedPicturesToBitmaps(c.rtf, FakeDecode, BitmapLayout::WineReading), c.expected) << c.name;
 }
 
 // A JPEG picture is converted as a PNG one: the decoder tells the formats apart by their bytes.
@@ -119,7 +133,7 @@ TEST(RtfPictures, EveryPictureInOrderWhereverItIs) {
                           "x{\\pict\\picwgoal30\\jpegblip\n" +
                           PngHex(0) + "}y}";
 
-  const std::string out = EncodedPicturesToBitmaps(rtf, FakeDecode);
+  const std::string out = EncodedPicturesToBitmaps(rtf, FakeDecode, BitmapLayout::WineReading);
 
   EXPECT_EQ(Le(BitmapAt(out, 0), 4, 4), 1u);
   EXPECT_EQ(Le(BitmapAt(out, 1), 4, 4), 2u);
@@ -176,7 +190,7 @@ TEST(RtfPictures, DecodedPicturesOutsideABitmapsRangeAreRefused) {
 }
 
 TEST(RtfPictures, DecoderFailurePassesThrough) {
-  EXPECT_THROW(EncodedPicturesToBitmaps("{\\pict\\pngblip 0102}", FakeDecode), Exception);
+  EXPECT_THROW(EncodedPicturesToBitmaps("{\\pict\\pngblip 0102}", FakeDecode, BitmapLayout::Standard), Exception);
 }
 
 }  // namespace

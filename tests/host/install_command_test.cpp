@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,6 +20,24 @@
 namespace {
 
 enum class Fault { kNone, kStaging, kExtraction, kCurrentDirectory, kScriptStart };
+
+// A staged file held by the command: written down when it closes.
+class HeldFile : public TStream {
+public:
+  HeldFile(std::vector<std::string>& log, std::string path) : path(std::move(path)), log_(log) {}
+  ~HeldFile() override { log_.push_back("Close " + path); }
+
+  size_t Read(void*, size_t) override { return 0; }
+  size_t Write(const void*, size_t) override { return 0; }
+  void SetPosition(int64_t) override {}
+  int64_t Position() override { return 0; }
+  int64_t Size() override { return 0; }
+
+  const std::string path;
+
+private:
+  std::vector<std::string>& log_;
+};
 
 // Stands in for the platform: a few folders and a current directory that relative texts resolve against, one
 // step that fails on request, and every call written down as one line.
@@ -30,13 +49,19 @@ public:
     log.push_back("TempFolder");
     return temp_;
   }
-  void StagePackages(const std::string& tempFolder, const std::vector<std::string>& packages) override {
+  StagedPackages StagePackages(const std::string& tempFolder, const std::vector<std::string>& packages) override {
     std::string line = "StagePackages " + tempFolder + " [";
     for (const std::string& item : packages) line += (&item == &packages.front() ? "" : ", ") + item;
     log.push_back(line + "]");
     if (fault_ == Fault::kStaging) {
       throw EFCreateError(StagedPath(tempFolder, packages.front()), "Access is denied.");
     }
+    StagedPackages staged;
+    for (const std::string& item : packages) {
+      const std::string path = StagedPath(tempFolder, item);
+      staged.push_back({path, std::make_unique<HeldFile>(log, path)});
+    }
+    return staged;
   }
   bool FolderExists(const std::string& folder) override {
     log.push_back("FolderExists " + folder);
@@ -49,8 +74,8 @@ public:
     log.push_back(busy ? "Cursor busy" : "Cursor default");
     this->busy = busy;
   }
-  void Extract(const std::string& archive, const std::string& folder) override {
-    log.push_back("Extract " + archive + " to " + folder);
+  void Extract(const StagedPackage& archive, const std::string& folder) override {
+    log.push_back("Extract " + static_cast<HeldFile&>(*archive.file).path + " to " + folder);
     if (fault_ == Fault::kExtraction) throw EZipError(zip_messages::InvalidCrc("LOGO_LRG_XXX.big"));
   }
   void ChangeCurrentDirectory(const std::string& folder) override {
@@ -105,6 +130,7 @@ const std::vector<std::string> kCompleteRun = {
     R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
     "OpenWebPage " DORAR_PUBLISHER_URL,
     R"(Cursor default)",
+    R"(Close C:\Temp\\Dadi21_22.zip)",
 };
 
 TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
@@ -117,7 +143,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
     std::vector<std::string> log;
     std::string error;  // empty: the command ends without one
   } cases[] = {
-      {"a step left out or out of order, the thanks without the hourglass",
+      {"a step left out or out of order, the thanks without the hourglass, or the staged file let go before the end",
        R"(C:\Temp\)",
        {R"(C:\Games\NHL 09)", ".Install_Veda.bat", {"Dadi21_22.zip"}},
        Fault::kNone,
@@ -130,7 +156,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        Fault::kNone,
        1,
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists C:\Games\Missing)",
-        R"(ShowMessage Warging | Directory C:\Games\Missing not exist!)"},
+        R"(ShowMessage Warging | Directory C:\Games\Missing not exist!)", R"(Close C:\Temp\\Dadi21_22.zip)"},
        ""},
       {"an empty folder text skipped before the staging or dropped from the warning",
        R"(C:\Temp\)",
@@ -138,7 +164,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        Fault::kNone,
        1,
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists )",
-        R"(ShowMessage Warging | Directory  not exist!)"},
+        R"(ShowMessage Warging | Directory  not exist!)", R"(Close C:\Temp\\Dadi21_22.zip)"},
        ""},
       {"a staging failure swallowed, or the cursor touched before it",
        R"(C:\Temp\)",
@@ -153,7 +179,8 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        Fault::kExtraction,
        1,
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists C:\Games\NHL 09)",
-        R"(Cursor busy)", R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)", R"(Cursor default)"},
+        R"(Cursor busy)", R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)", R"(Cursor default)",
+        R"(Close C:\Temp\\Dadi21_22.zip)"},
        "Invalid CRC checksum while unzipping LOGO_LRG_XXX.big."},
       {"the script started from a folder that did not become current",
        R"(C:\Temp\)",
@@ -162,7 +189,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        1,
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists C:\Games\NHL 09)",
         R"(Cursor busy)", R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)",
-        R"(ChangeCurrentDirectory C:\Games\NHL 09)", R"(Cursor default)"},
+        R"(ChangeCurrentDirectory C:\Games\NHL 09)", R"(Cursor default)", R"(Close C:\Temp\\Dadi21_22.zip)"},
        "Access denied"},
       {"the thanks or the web page after a script that did not start, or the hourglass left over the idle window",
        R"(C:\Temp\)",
@@ -171,7 +198,8 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        1,
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists C:\Games\NHL 09)",
         R"(Cursor busy)", R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09)",
-        R"(ChangeCurrentDirectory C:\Games\NHL 09)", R"(StartScript .Install_Veda.bat)", R"(Cursor default)"},
+        R"(ChangeCurrentDirectory C:\Games\NHL 09)", R"(StartScript .Install_Veda.bat)", R"(Cursor default)",
+        R"(Close C:\Temp\\Dadi21_22.zip)"},
        R"(Unable to start the install script ".Install_Veda.bat": File not found.)"},
       {"a network folder probed, extracted into or met with the missing-folder warning, or the staging skipped",
        R"(C:\Temp\)",
@@ -180,7 +208,8 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        1,
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
         R"(ShowMessage Network folder | The game folder \\server\share\NHL 09 is on a network path, where the )"
-        R"(pack's install script cannot run. Map the share to a drive letter and choose the folder on that drive.)"},
+        R"(pack's install script cannot run. Map the share to a drive letter and choose the folder on that drive.)",
+        R"(Close C:\Temp\\Dadi21_22.zip)"},
        ""},
       {"trailing backslashes trimmed by the command rather than where the directory changes",
        R"(C:\Temp\)",
@@ -191,7 +220,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
         R"(Cursor busy)", R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09\)",
         R"(ChangeCurrentDirectory C:\Games\NHL 09\)", R"(StartScript .Install_Veda.bat)",
         R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)", "OpenWebPage " DORAR_PUBLISHER_URL,
-        R"(Cursor default)"},
+        R"(Cursor default)", R"(Close C:\Temp\\Dadi21_22.zip)"},
        ""},
       {"a relative folder resolved once instead of against the directory that the first run made current",
        R"(C:\Temp\)",
@@ -201,9 +230,9 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists NHL 09)", R"(Cursor busy)",
         R"(Extract C:\Temp\\Dadi21_22.zip to NHL 09)", R"(ChangeCurrentDirectory NHL 09)",
         R"(StartScript .Install_Veda.bat)", R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
-        "OpenWebPage " DORAR_PUBLISHER_URL, R"(Cursor default)", R"(TempFolder)",
+        "OpenWebPage " DORAR_PUBLISHER_URL, R"(Cursor default)", R"(Close C:\Temp\\Dadi21_22.zip)", R"(TempFolder)",
         R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists NHL 09)",
-        R"(ShowMessage Warging | Directory NHL 09 not exist!)"},
+        R"(ShowMessage Warging | Directory NHL 09 not exist!)", R"(Close C:\Temp\\Dadi21_22.zip)"},
        ""},
       {"a second OK that skips a step, the script's start among them",
        R"(C:\Temp\)",
@@ -217,7 +246,8 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        {R"(C:\Games\NHL 09)", ".Install_Veda.bat", {"Dadi21_22.zip", "Other.zip"}},
        Fault::kNone,
        1,
-       Replaced(kCompleteRun, 1, R"(StagePackages C:\Temp\ [Dadi21_22.zip, Other.zip])"),
+       Joined({Replaced(kCompleteRun, 1, R"(StagePackages C:\Temp\ [Dadi21_22.zip, Other.zip])"),
+               {R"(Close C:\Temp\\Other.zip)"}}),
        ""},
       {"the temp folder read again, or an empty one replaced, instead of the drive's root",
        "",
@@ -227,7 +257,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        {R"(TempFolder)", R"(StagePackages  [Dadi21_22.zip])", R"(FolderExists C:\Games\NHL 09)", R"(Cursor busy)",
         R"(Extract \Dadi21_22.zip to C:\Games\NHL 09)", R"(ChangeCurrentDirectory C:\Games\NHL 09)",
         R"(StartScript missing.bat)", R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
-        "OpenWebPage " DORAR_PUBLISHER_URL, R"(Cursor default)"},
+        "OpenWebPage " DORAR_PUBLISHER_URL, R"(Cursor default)", R"(Close \Dadi21_22.zip)"},
        ""},
   };
   for (const auto& c : cases) {

@@ -3,13 +3,19 @@
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/zip_fixture.h"
 #include "zip/file_stream.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -116,6 +122,66 @@ TEST(CopyInChunks, IntoAFileCreatedAlwaysReplacesAnOlderLongerFile) {
   const std::string missing = dir.Text() + "/missing//staged.zip";
   EXPECT_EQ(ErrorOf<EFCreateError>([&] { TFileStream(missing, FileMode::CreateAlways); }),
             "Unable to create file \"" + missing + "\": No such file or directory");
+}
+
+// Nothing is written through a link at the staged name: the file at its end keeps its bytes, and a link to no
+// file makes none there.
+TEST(StagedFile, LinkAtTheNameIsRefusedAndItsTargetKeepsItsBytes) {
+  const ScratchFolder dir("install_staged_link");
+  const fs::path target = dir.Path() / "target.bin";
+  const fs::path staged = dir.Path() / "staged.zip";
+  const struct {
+    const char* fault;
+    std::function<void()> plant;
+    const char* reason;
+  } cases[] = {
+      {"written through a symbolic link", [&] { fs::create_symlink(target, staged); },
+       "Too many levels of symbolic links"},
+      {"written through a second name of the file", [&] { fs::create_hard_link(target, staged); }, "Permission denied"},
+      {"a file made at the end of a dangling link", [&] { fs::create_symlink(dir.Path() / "nothing.bin", staged); },
+       "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    WriteWholeFile(target, "the player's own file");
+    c.plant();
+    EXPECT_EQ(ErrorOf<EFCreateError>([&] { TFileStream(staged.string(), FileMode::CreateAlways); }),
+              "Unable to create file \"" + staged.string() + "\": " + c.reason);
+    EXPECT_EQ(ReadWholeFile(target), "the player's own file");
+    EXPECT_FALSE(fs::exists(dir.Path() / "nothing.bin"));
+    fs::remove(staged);
+  }
+}
+
+// The reader of a staged archive reads the held file: another archive renamed over the name, or the name
+// removed, after the staging changes nothing that the extraction reads or writes.
+TEST(StagedFile, ReaderReadsTheHeldFileWhateverBecomesOfItsName) {
+  const fixture::Archive pack = fixture::Build({fixture::Deflated("pack.txt", "the pack's own file")});
+  const fixture::Archive other = fixture::Build({fixture::Deflated("other.txt", "another program's file")});
+  const struct {
+    const char* fault;
+    std::function<void(const fs::path& staged)> change;
+  } cases[] = {
+      {"the name opened again after another archive was renamed over it",
+       [&](const fs::path& staged) {
+         WriteWholeFile(staged.string() + ".other", other.bytes);
+         fs::rename(staged.string() + ".other", staged);
+       }},
+      {"the name opened again after it was removed", [](const fs::path& staged) { fs::remove(staged); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const ScratchFolder dir("install_staged_read");
+    const fs::path staged = dir.Path() / "staged.zip";
+    TFileStream held(staged.string(), FileMode::CreateAlways);
+    held.WriteBuffer(pack.bytes.data(), pack.bytes.size());
+    c.change(staged);
+    TStagedUnZipper zipper(held);
+    ExtractArchive(zipper, staged.string(), (dir.Path() / "game").string());
+    EXPECT_EQ(zipper.FileName(), staged.string());
+    EXPECT_EQ(FolderListing(dir.Path() / "game"), std::vector<std::string>{"pack.txt"});
+    EXPECT_EQ(ReadWholeFile(dir.Path() / "game" / "pack.txt"), "the pack's own file");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The about window as a player meets it, driven from a second process: hidden at start-up, its view made at the
 // first showing, opened modally by the gradient button, closed by its button and by the title bar, reopened with
-// what was typed; and without the rich edit library, the program going on without it.
+// what was typed, kept in view on a laptop's small screen; and without the rich edit library, the program going
+// on without it.
 #include "app/control_ids.h"
 #include "app_driver.h"
 
@@ -125,6 +126,10 @@ TEST_F(AboutWindowTest, FirstShowingMakesTheViewFirstInTabOrder) {
 
 TEST_F(AboutWindowTest, GradientButtonOpensItModallyWithTheDocument) {
   Open();
+  RECT outer;
+  GetWindowRect(about, &outer);
+  EXPECT_EQ(outer.left, 256) << "a screen that holds the window shows it where it was designed";
+  EXPECT_EQ(outer.top, 145);
   EXPECT_FALSE(IsWindowEnabled(main)) << "the main window takes no input meanwhile";
   EXPECT_EQ(FocusOf(about), View()) << "the view is first in tab order";
   EXPECT_NE(GetWindowLongW(View(), GWL_STYLE) & WS_VSCROLL, 0) << "the document is taller than the view";
@@ -213,6 +218,51 @@ TEST_F(AboutWindowTest, ResizingLeavesTheControlsWhereTheyAre) {
     EXPECT_TRUE(EqualRect(&view, &viewNow));
     EXPECT_TRUE(EqualRect(&button, &buttonNow));
   }
+}
+
+// A laptop at 150 %, whose 1920 x 1080 screen the system presents to the program as 1280 x 720, about 1280 x 680
+// above the taskbar: the about window, 1112 x 575 outside, moves left and up just far enough that all of it, its
+// caption buttons and its Close button included, is in view, and keeps its size.
+TEST(AboutOnALaptopScreenTest, MovesJustInsideTheWorkAreaAndKeepsItsSize) {
+  const TestDesktop laptop(L"DorarLaptop", 1280, 680);
+  AppProcess app(DORAR_EXE, L"", L"DorarLaptop");
+  const HWND main = app.WaitForWindow(L"TForm1");
+  ASSERT_NE(main, nullptr) << "the main window did not open on the small desktop";
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  ASSERT_EQ(work.right - work.left, 1280);
+  ASSERT_LE(work.bottom - work.top, 680);
+  Settle();
+  PostMessageW(GetDlgItem(main, kGradientButton), BM_CLICK, 0, 0);
+  const HWND about = app.WaitForWindow(L"TDUvavarorForm");
+  ASSERT_NE(about, nullptr) << "the about window did not open";
+  Settle();
+
+  RECT outer;
+  GetWindowRect(about, &outer);
+  EXPECT_EQ(outer.right, work.right) << "moved left by no more than it sticks out";
+  EXPECT_EQ(outer.bottom, work.bottom) << "moved up by no more than it sticks out";
+  EXPECT_GE(outer.left, work.left);
+  EXPECT_GE(outer.top, work.top);
+  RECT client;
+  GetClientRect(about, &client);
+  EXPECT_EQ(client.right, 1096);
+  EXPECT_EQ(client.bottom, 536);
+  RECT button;
+  GetWindowRect(GetDlgItem(about, kCloseButton), &button);
+  RECT inView;
+  EXPECT_TRUE(IntersectRect(&inView, &button, &work) && EqualRect(&inView, &button)) << "the Close button is hidden";
+  // The title bar's close box lies in the top right corner of the window, which is in view.
+  const POINT closeBox{outer.right - GetSystemMetrics(SM_CXSIZEFRAME) - GetSystemMetrics(SM_CXSIZE) / 2,
+                       outer.top + GetSystemMetrics(SM_CYSIZEFRAME) + GetSystemMetrics(SM_CYSIZE) / 2};
+  DWORD_PTR hit = 0;
+  SendMessageTimeoutW(about, WM_NCHITTEST, 0, MAKELPARAM(closeBox.x, closeBox.y), SMTO_ABORTIFHUNG, 2000, &hit);
+  EXPECT_EQ(hit, static_cast<DWORD_PTR>(HTCLOSE));
+
+  PostMessageW(GetDlgItem(about, kCloseButton), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the about window did not close";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app.WaitForExit(), 0);
 }
 
 // Run on its own, with Wine told not to load the rich edit library (see CMakeLists.txt): only the about window is

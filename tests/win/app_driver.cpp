@@ -5,11 +5,13 @@
 #include <stdexcept>
 #include <vector>
 
-AppProcess::AppProcess(const std::wstring& exe, const std::wstring& arguments) {
+AppProcess::AppProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& desktop) {
   std::wstring commandLine = L"\"" + exe + L"\"";
   if (!arguments.empty()) commandLine += L" " + arguments;
+  std::wstring desktopName = desktop;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  if (!desktopName.empty()) startup.lpDesktop = desktopName.data();
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
     throw std::runtime_error("cannot start the program under test");
@@ -28,6 +30,35 @@ long AppProcess::WaitForExit(DWORD milliseconds) const {
   DWORD code = 0;
   GetExitCodeProcess(process_.process.get(), &code);
   return static_cast<long>(code);
+}
+
+TestDesktop::TestDesktop(const std::wstring& name, int width, int height) {
+  std::wstring commandLine =
+      L"explorer.exe /desktop=" + name + L"," + std::to_wstring(width) + L"x" + std::to_wstring(height);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    throw std::runtime_error("cannot start the desktop process");
+  process_ = ChildProcess(info);
+  previous_ = GetThreadDesktop(GetCurrentThreadId());
+  WaitUntil([&] { return (desktop_ = OpenDesktopW(name.c_str(), 0, FALSE, GENERIC_ALL)) != nullptr; });
+  const bool moved = desktop_ && SetThreadDesktop(desktop_);
+  // The desktop has its size once its process has made its window.
+  if (!moved ||
+      !WaitUntil([&] { return GetSystemMetrics(SM_CXSCREEN) == width && GetSystemMetrics(SM_CYSCREEN) == height; })) {
+    Leave();
+    throw std::runtime_error("cannot move onto a test desktop of that size");
+  }
+}
+
+TestDesktop::~TestDesktop() { Leave(); }
+
+void TestDesktop::Leave() {
+  SetThreadDesktop(previous_);
+  if (desktop_) CloseDesktop(desktop_);
+  TerminateProcess(process_.process.get(), 0);
+  WaitForSingleObject(process_.process.get(), 5000);
 }
 
 namespace {

@@ -12,7 +12,8 @@
 
 class AppProcess {
 public:
-  AppProcess(const std::wstring& exe, const std::wstring& arguments = L"");
+  // On the named desktop, when one is given (see TestDesktop), else on the caller's.
+  AppProcess(const std::wstring& exe, const std::wstring& arguments = L"", const std::wstring& desktop = L"");
   AppProcess(const AppProcess&) = delete;
   AppProcess& operator=(const AppProcess&) = delete;
   // A process still running is terminated, so that no test leaves one behind.
@@ -30,6 +31,25 @@ public:
 
 private:
   ChildProcess process_;
+};
+
+// A virtual desktop of its own, of a given size: Wine's desktop process started for it, and the calling thread
+// moved onto it, so that the windows of a program started there (AppProcess's desktop) are found as usual. The
+// thread goes back to its own desktop and the desktop process ends with the object. The thread must own no
+// window yet.
+class TestDesktop {
+public:
+  TestDesktop(const std::wstring& name, int width, int height);
+  TestDesktop(const TestDesktop&) = delete;
+  TestDesktop& operator=(const TestDesktop&) = delete;
+  ~TestDesktop();
+
+private:
+  void Leave();
+
+  ChildProcess process_;
+  HDESK previous_ = nullptr;
+  HDESK desktop_ = nullptr;
 };
 
 std::wstring TextOf(HWND window);

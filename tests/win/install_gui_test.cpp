@@ -7,6 +7,7 @@
 #include "install_test_support.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/zip_fixture.h"
 
 #include <windows.h>
 
@@ -153,15 +154,59 @@ TEST_F(InstallGui, InstallsIntoTheGameFolderAndStartsTheScriptThere) {
   EXPECT_NE(CursorOver(window), idle) << "the hourglass stays while the thank-you dialog is open";
 
   ExpectPackIn(game_.Path());
-  EXPECT_TRUE(Staged());
   // Started without being awaited: the script is at work while the dialog is open, in the game folder.
   ASSERT_TRUE(ScriptLogAppears(game_.Path()));
   EXPECT_NE(ScriptLog(game_.Path()).find("Game folder: " + game_.Text() + "\r\n"), std::string::npos);
 
   Press(thanks, IDOK);
   EXPECT_FALSE(IsWindow(thanks));
+  // The staged file, held until the command ended, stays in the temp folder.
+  EXPECT_TRUE(WaitUntil([this] { return Staged(); }));
   EXPECT_EQ(CursorOver(window), idle);
   EXPECT_EQ(app_->WaitForExit(0), -1) << "OK never closes the window";
+}
+
+// Another program of the player's, started without elevation, races the installer for the staged archive the whole
+// time: it writes its own archive over the staged file, renames a copy over it, removes it and puts the copy in its
+// place, and swaps the temp folder for one of its own holding its archive under the staged name. In every run the
+// game folder gets the pack and nothing of the other archive, or the run ends in the error box with nothing of it
+// either.
+TEST_F(InstallGui, AnotherProgramCannotPutItsArchiveInPlaceOfTheStagedPack) {
+  const ScratchFolder racerWork("install_gui_racer");
+  const fs::path own = racerWork.Path() / "own.zip";
+  WriteWholeFile(own, fixture::Build({fixture::Deflated("racer_marker.txt", "another program's file"),
+                                      fixture::Deflated(".Install_Veda.bat", "@echo off\r\necho racer>racer.log\r\n")})
+                          .bytes);
+  const HWND window = Start();
+  ASSERT_NE(window, nullptr);
+  const wchar_t kStop[] = L"dorar-install-gui-racer-stop";
+  const KernelHandle stop(CreateEventW(nullptr, TRUE, FALSE, kStop));
+  // Renaming over won two runs in four against a staging that let the file go.
+  for (const wchar_t* way : {L"rename", L"rename", L"rename", L"rename", L"write", L"replace", L"folder", L"folder"}) {
+    SCOPED_TRACE(Utf16ToUtf8(way));
+    const ScratchFolder game("install_gui_raced");
+    ResetEvent(stop.get());
+    const AppProcess racer(RACER_EXE, std::wstring(way) + L" " + Quoted(temp_.Path().wstring()) + L" " +
+                                          Quoted(own.wstring()) + L" " + Quoted(racerWork.Path().wstring()) + L" " +
+                                          kStop);
+    Settle(100);
+    SetFolderText(window, game.Path().wstring());
+    PostMessageW(Ok(window), BM_CLICK, 0, 0);
+    const HWND box = WaitForDialog(window);
+    SetEvent(stop.get());
+    ASSERT_NE(box, nullptr);
+    if (TextOf(box) == L"Thank you") {
+      ExpectPackIn(game.Path());
+      EXPECT_TRUE(ScriptLogAppears(game.Path()));
+    } else {
+      EXPECT_EQ(TextOf(box), L"DorarAddons") << "only the error box";
+    }
+    EXPECT_FALSE(fs::exists(game.Path() / "racer_marker.txt"));
+    EXPECT_FALSE(fs::exists(game.Path() / "racer.log"));
+    Press(box, IDOK);
+    EXPECT_GT(racer.WaitForExit(10000), 0) << "the racer was at work";
+    EndDescendants(app_->Id());
+  }
 }
 
 TEST_F(InstallGui, PressingOkAgainRepeatsEveryStep) {

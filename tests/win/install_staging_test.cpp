@@ -1,11 +1,13 @@
 #include "base/errors.h"
 #include "base/handles.h"
 #include "base/messages.h"
+#include "base/utf16.h"
 #include "install/install_steps.h"
 #include "install/staging.h"
 #include "install_test_support.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/files.h"
+#include "tests/support/handles.h"
 #include "tests/support/scratch_folder.h"
 
 #include <windows.h>
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,41 @@ namespace {
 
 // The resource as the build linked it, read from the build tree through Wine's Z: drive.
 std::string PackageBytes() { return ReadWholeFile(fs::path(PACKAGE_FIXTURE)); }
+
+// The host's name of a Windows path, from Wine's own kernel32.
+std::string HostPath(const fs::path& path) {
+  using Convert = char*(CDECL*)(LPCWSTR);
+  const auto convert = reinterpret_cast<Convert>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* name = convert(path.c_str());
+  const std::string text = name ? name : "";
+  HeapFree(GetProcessHeap(), 0, name);
+  return text;
+}
+
+// Runs a shell command on the host, the host's names of the paths in $1, $2, ... Wine does not wait for a host
+// program, so the shell writes a marker file ($0) once the command is done.
+void OnHost(const std::wstring& command, std::initializer_list<fs::path> paths) {
+  const fs::path done = fs::temp_directory_path() / "dorar-on-host.done";
+  std::wstring line = L"sh -c \"" + command + L"; touch \\\"$0\\\"\" \"" + Utf8ToUtf16(HostPath(done)) + L"\"";
+  for (const fs::path& path : paths) line += L" \"" + Utf8ToUtf16(HostPath(path)) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  ASSERT_TRUE(
+      CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+  const ChildProcess shell(info);
+  const ULONGLONG deadline = GetTickCount64() + 10000;
+  while (!fs::exists(done) && GetTickCount64() < deadline) Sleep(20);
+  ASSERT_TRUE(fs::remove(done)) << Utf16ToUtf8(command);
+}
+
+// Wine's links are the host's symbolic links (Wine 8 makes none itself), and only the host removes one: Wine's
+// DeleteFileW removes the file it leads to.
+void PlantSymbolicLink(const fs::path& target, const fs::path& link) {
+  OnHost(L"ln -s \\\"$1\\\" \\\"$2\\\"", {target, link});
+}
+void RemoveLink(const fs::path& link) { OnHost(L"rm -f \\\"$1\\\"", {link}); }
 
 class Staging : public ::testing::Test {
 protected:
@@ -85,6 +124,93 @@ TEST_F(Staging, RefusedCreationNamesThePathAndTheSystemsReason) {
     ExpectCreateError(tempText_ + "\\", tempText_ + "\\\\Dadi21_22.zip", ERROR_SHARING_VIOLATION);
   }
   EXPECT_EQ(ReadWholeFile(Staged("Dadi21_22.zip")), "older");
+}
+
+// Until the command lets the staged files go, no other program can write, replace or remove them; readers are let
+// in. Then the file is as the staging wrote it.
+TEST_F(Staging, StagedFileIsHeldAgainstOtherProgramsUntilTheCommandLetsItGo) {
+  const fs::path staged = Staged("Dadi21_22.zip");
+  const fs::path other = folder_ / "other.zip";
+  WriteWholeFile(other, "another program's archive");
+  const auto opened = [&](DWORD access) {
+    return static_cast<bool>(
+        FileHandle(CreateFileW(staged.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+  };
+  {
+    const StagedPackages held = steps_.StagePackages(tempText_ + "\\", {"Dadi21_22.zip"});
+    EXPECT_FALSE(opened(GENERIC_WRITE));
+    EXPECT_FALSE(opened(DELETE));
+    EXPECT_FALSE(MoveFileExW(other.c_str(), staged.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(DeleteFileW(staged.c_str()));
+    EXPECT_TRUE(opened(GENERIC_READ));
+  }
+  EXPECT_EQ(ReadWholeFile(staged), PackageBytes());
+  EXPECT_TRUE(MoveFileExW(other.c_str(), staged.c_str(), MOVEFILE_REPLACE_EXISTING)) << "let go at the end";
+}
+
+// Nothing is written through a link at the staged name or on the way to it: Wine's links are the host's symbolic
+// links, followed where Windows would open the link itself, and its hard links are the host's. The refusal is the
+// create error; the file at the link's end keeps its bytes, and no file is left where a link led.
+TEST_F(Staging, LinkAtOrAboveTheStagedNameIsRefusedAndWhatItLeadsToIsUntouched) {
+  const fs::path staged = Staged("Dadi21_22.zip");
+  const fs::path elsewhere = folder_ / "elsewhere";
+  const fs::path target = elsewhere / "Dadi21_22.zip";
+  const std::string through = tempText_ + "\\through";
+  const struct {
+    const char* fault;
+    std::function<void()> plant;
+    std::string temp;  // the temp folder text
+    DWORD reason;
+  } cases[] = {
+      {"written through a symbolic link to a file", [&] { PlantSymbolicLink(target, staged); }, tempText_,
+       ERROR_ACCESS_DENIED},
+      {"written through a second name of a file", [&] { CreateHardLinkW(staged.c_str(), target.c_str(), nullptr); },
+       tempText_, ERROR_ACCESS_DENIED},
+      {"a file made at the end of a link to nothing",
+       [&] {
+         fs::remove(target);
+         PlantSymbolicLink(target, staged);
+       },
+       tempText_, ERROR_FILE_EXISTS},
+      {"written into a file through a linked folder above the name",
+       [&] { PlantSymbolicLink(elsewhere, folder_ / "through"); }, through, ERROR_ACCESS_DENIED},
+      {"a file made and left through a linked folder above the name",
+       [&] {
+         fs::remove(target);
+         PlantSymbolicLink(elsewhere, folder_ / "through");
+       },
+       through, ERROR_ACCESS_DENIED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    fs::create_directories(elsewhere);
+    WriteWholeFile(target, "the player's own file");
+    c.plant();
+    const bool targetThere = fs::exists(target);
+    ExpectCreateError(c.temp + "\\", c.temp + "\\\\Dadi21_22.zip", c.reason);
+    EXPECT_EQ(fs::exists(target), targetThere) << "no file made where the link leads";
+    if (targetThere) {
+      EXPECT_EQ(ReadWholeFile(target), "the player's own file");
+    }
+    RemoveLink(staged);
+    RemoveLink(folder_ / "through");
+  }
+}
+
+// The temp folder as the system may name it, in its short 8.3 form or in other letter case, is the same place.
+TEST_F(Staging, TempFolderInItsShortFormOrAnotherCaseIsThePlainStagedPath) {
+  std::wstring shortForm(MAX_PATH, L'\0');
+  shortForm.resize(GetShortPathNameW(folder_.c_str(), shortForm.data(), MAX_PATH));
+  ASSERT_NE(shortForm, folder_.wstring()) << "Wine gives the long folder name a short one";
+  std::string upper = tempText_;
+  CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
+  for (const std::string& temp : {Utf16ToUtf8(shortForm), upper}) {
+    SCOPED_TRACE(temp);
+    fs::remove(Staged("Dadi21_22.zip"));
+    steps_.StagePackages(temp + "\\", {"Dadi21_22.zip"});
+    EXPECT_EQ(ReadWholeFile(Staged("Dadi21_22.zip")), PackageBytes());
+  }
 }
 
 TEST(SystemErrorText, IsTheSystemsSentenceWithoutLineBreak) {

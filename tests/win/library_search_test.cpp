@@ -1,13 +1,16 @@
 // The program loads libraries from the system folder only, with the system's search restriction and without it.
 // A copy of it runs in a scratch folder beside stub libraries named after the system's (see stub_library.cpp), with
 // Wine told to prefer a library found on the search path over its own for those names, which is Windows' order for
-// any library outside its KnownDLLs list. The main window, the about window and the folder picker are used; no stub
-// may have been loaded.
+// any library outside its KnownDLLs list. The main window, the about window and the folder picker are used, and a
+// screen reader's question is answered; no stub may have been loaded.
 #include "app/control_ids.h"
 #include "app_driver.h"
+#include "base/handles.h"
+#include "gui/com_init.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <filesystem>
 #include <functional>
@@ -34,7 +37,8 @@ void Click(HWND control) {
   PostMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
 }
 
-// The main window, the about window and the folder picker, each opened and closed, then the program ended.
+// The main window, the about window and the folder picker, each opened and closed, and the gradient button's
+// accessible object asked for, which makes the program load the accessibility library; then the program ended.
 void UseEveryWindow(const std::wstring& exe) {
   AppProcess app(exe);
   const HWND main = app.WaitForWindow(L"TForm1");
@@ -42,6 +46,20 @@ void UseEveryWindow(const std::wstring& exe) {
   const HWND about = HiddenWindowOf(app, L"TDUvavarorForm");
   ASSERT_NE(about, nullptr);
   Settle();
+
+  {
+    const ComInitialization com;
+    ComPtr<IAccessible> button;
+    ASSERT_EQ(AccessibleObjectFromWindow(GetDlgItem(main, form1_ids::kBCButton1), static_cast<DWORD>(OBJID_CLIENT),
+                                         __uuidof(IAccessible), reinterpret_cast<void**>(button.put())),
+              S_OK);
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role{};
+    ASSERT_EQ(button->get_accRole(self, &role), S_OK);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON) << "the program's own accessible object did not answer";
+  }
 
   Click(GetDlgItem(main, form1_ids::kBCButton1));
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(about) != FALSE; })) << "the about window did not open";
