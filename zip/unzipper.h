@@ -116,7 +116,8 @@ protected:
   // Yields the local Zip64 block, all zero when the field has none.
   Zip64ExtraInfo ReadLocalExtraField(TFullZipFileEntry& entry, const LocalFileHeader& header, const std::string& name,
                                      const std::string& extra);
-  std::string GetOutputFileName(const TFullZipFileEntry& entry) const;
+  // The output name, valid until the next entry's.
+  const std::string& GetOutputFileName(const TFullZipFileEntry& entry);
   OutputFile OpenOutput(const std::string& outputName);
   // `directoryName` names the entry if its decoded data turns out to overlap bytes already used.
   void DoUnzip(TFullZipFileEntry& entry, const LocalHeader& local, TStream& output, const std::string& directoryName);
@@ -144,6 +145,9 @@ protected:
   TransferBuffers buffers_;
   // The machine's local time rule, read afresh when a run begins.
   LocalTimeRule localTime_;
+  // The entry's name as it goes to disk, and the output name, kept for the next entry's.
+  std::string diskName_;
+  std::string outputName_;
 };
 
 // Names the archive and the folder on `zipper`, reads the directory, then writes every entry under the folder.

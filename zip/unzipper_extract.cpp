@@ -46,7 +46,7 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
   if (entry.GeneralFlags & zip_flags::kPatchData) {
     throw EZipError(zip_messages::PatchSetsUnsupported(entry.GetArchiveFileName()));
   }
-  const std::string outputName = GetOutputFileName(entry);
+  const std::string& outputName = GetOutputFileName(entry);
   // The output folder is the player's game folder: an entry for it changes nothing of it.
   if (NamesOutputFolder(entry.DiskFileName)) return;
   // A symbolic link is written like any file: a plain file holding the link's target.
@@ -120,11 +120,14 @@ void TUnZipper::ClaimRegion(const std::string& directoryName, uint64_t start, ui
   usedRegions_.Add(start, end);
 }
 
-std::string TUnZipper::GetOutputFileName(const TFullZipFileEntry& entry) const {
-  std::string name = entry.DiskFileName;
-  std::replace(name.begin(), name.end(), '/', '\\');
-  if (IsUnsafeName(name)) throw EZipError(zip_messages::UnsafeFileName(entry.GetArchiveFileName()));
-  return outputPath_ + name;
+const std::string& TUnZipper::GetOutputFileName(const TFullZipFileEntry& entry) {
+  // Into buffers kept from entry to entry, which hold any name after the first few: an archive of many small
+  // files would otherwise take and give back memory for each name twice.
+  diskName_ = entry.DiskFileName;
+  std::replace(diskName_.begin(), diskName_.end(), '/', '\\');
+  if (IsUnsafeName(diskName_)) throw EZipError(zip_messages::UnsafeFileName(entry.GetArchiveFileName()));
+  outputName_.assign(outputPath_).append(diskName_);
+  return outputName_;
 }
 
 OutputFile TUnZipper::OpenOutput(const std::string& outputName) {
