@@ -28,11 +28,12 @@ from measure import run, windows_path
 WINE = "/usr/lib/wine/wine64"
 # The driver may take at most this share of the plain loop's median time, on each archive.
 TARGET_RATIO = 1.10
-# Win32 file calls per entry for a new file in a folder that already exists; a replaced file may add one rename. A
-# new folder: made, then opened for its time and attributes, both set in one call, and closed.
+# Win32 file calls per entry for a new file in a folder that already exists; a replaced file may add two: the look
+# at what stands under its name, and the partial file's rename through its handle. A new folder: made, then opened,
+# looked at (a file of its name keeps its own time), its time and attributes set in one call, and closed.
 TARGET_CALLS_NEW = 5
-TARGET_CALLS_REPLACED = TARGET_CALLS_NEW + 1
-TARGET_CALLS_FOLDER = 4
+TARGET_CALLS_REPLACED = TARGET_CALLS_NEW + 2
+TARGET_CALLS_FOLDER = 5
 
 # The kernel32 and KernelBase functions that reach the file system (each a round trip to the wineserver under
 # Wine, a pass through the file-system filters on Windows), by how they name what they touch: a path as first

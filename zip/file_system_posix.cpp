@@ -1,6 +1,7 @@
 #include "zip/file_system.h"
 
 #include "base/file_descriptor.h"
+#include "zip/partial_name.h"
 #include "zip/path_posix.h"
 #include "zip/records.h"
 
@@ -89,25 +90,34 @@ OutputFile::OutputFile(const std::string& name) : name_(name), target_(PosixPath
         !(S_ISLNK(existing.st_mode) || (S_ISREG(existing.st_mode) && (existing.st_mode & S_IWUSR) != 0))) {
       throw EFCreateError(name);
     }
-    partial_ = target_ + kPartialSuffix;
-    file = CreateNewFile(partial_);
-    if (!file && errno == EEXIST) {
-      // A partial file that a run cut short left behind.
-      unlink(partial_.c_str());
+    // Beside the target, under the first partial name that nothing stands under: whatever does (a file a run cut
+    // short left, a link, a folder, a pipe) is left as it is.
+    const size_t sep = target_.rfind('/');
+    const size_t folder = sep == std::string::npos ? 0 : sep + 1;
+    const size_t room = PATH_MAX - 1 - std::min<size_t>(PATH_MAX - 1, folder);
+    for (unsigned attempt = 0; !file && attempt <= kPartialNameTries; ++attempt) {
+      const auto partial =
+          PartialComponent(std::string_view(target_).substr(folder), attempt, std::min(kMaxComponentBytes, room));
+      if (!partial) break;
+      partial_ = target_.substr(0, folder) + *partial;
       file = CreateNewFile(partial_);
+      if (!file && errno != EEXIST) break;
     }
     if (!file) throw EFCreateError(name);
   }
   stream_.emplace(std::move(file));
 }
 
+// The file that this object made, by the name it made it under; unlink follows no link.
 OutputFile::~OutputFile() {
   stream_.reset();
   if (!committed_) unlink((partial_.empty() ? target_ : partial_).c_str());
 }
 
 void OutputFile::Commit(const std::optional<SystemSeconds>& time, uint32_t attributes) {
-  // Through the descriptor that wrote the data, after its last write; a rename keeps both.
+  if (!partial_.empty() && rename(partial_.c_str(), target_.c_str()) != 0) throw EFCreateError(name_);
+  committed_ = true;
+  // Through the descriptor that wrote the data, after its last write; the rename has kept the file open.
   const int descriptor = stream_->Handle().get();
   if (time) {
     const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<std::time_t>(*time), 0}};
@@ -119,8 +129,6 @@ void OutputFile::Commit(const std::optional<SystemSeconds>& time, uint32_t attri
     if (mode != info.st_mode) fchmod(descriptor, mode & ~mode_t{S_IFMT});
   }
   stream_.reset();
-  if (!partial_.empty() && rename(partial_.c_str(), target_.c_str()) != 0) throw EFCreateError(name_);
-  committed_ = true;
 }
 
 void ForceDirectories(const std::string& path) {
@@ -155,11 +163,13 @@ void ForceDirectories(const std::string& path) {
 }
 
 // Folders keep their write bits, since a read-only folder on Windows still takes new files and the entries inside
-// it come after it.
+// it come after it: only the time is set, and only on a folder.
 void SetFolderTimeAndAttributes(const std::string& path, const std::optional<SystemSeconds>& time, uint32_t) {
   if (!time) return;
+  const FileDescriptor folder(open(PosixPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder) return;
   const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<std::time_t>(*time), 0}};
-  utimensat(AT_FDCWD, PosixPath(path).c_str(), times, 0);
+  futimens(folder.get(), times);
 }
 
 LocalDateTime CurrentLocalDateTime() {

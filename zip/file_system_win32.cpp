@@ -3,12 +3,14 @@
 #include "base/handles.h"
 #include "base/utf16.h"
 #include "zip/long_path_win32.h"
+#include "zip/partial_name.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -16,8 +18,9 @@ std::wstring SystemName(const std::string& path) { return Utf8ToUtf16(FixLongFil
 
 // Backup semantics let the same call open a folder.
 FileHandle OpenForAttributes(const std::wstring& name) {
-  return FileHandle(CreateFileW(name.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return FileHandle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                nullptr));
 }
 
 bool IsFolder(const wchar_t* name) {
@@ -84,25 +87,66 @@ DWORD SettableAttributes(uint32_t attributes) {
   return settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL;
 }
 
-// A file's or a folder's time and attributes as one call sets them: zero for what stays as it is.
-FILE_BASIC_INFO BasicInfo(const std::optional<SystemSeconds>& time, uint32_t attributes) {
+// The modification time (none for nothing) and, when non-zero, the attributes in one call through an open handle;
+// a failure is ignored.
+void SetTimeAndAttributes(const FileHandle& file, const std::optional<SystemSeconds>& time, uint32_t attributes) {
   FILE_BASIC_INFO info{};
   if (time) info.LastWriteTime = FileTimeOf(*time);
   if (attributes != 0) info.FileAttributes = SettableAttributes(attributes);
-  return info;
+  if (info.LastWriteTime.QuadPart != 0 || info.FileAttributes != 0) {
+    SetFileInformationByHandle(file.get(), FileBasicInfo, &info, sizeof info);
+  }
 }
 
-// A new file for the entry's data, shared with nobody while it is written; nothing when a file of that name is
-// there already or the system refuses.
+// A new file for the entry's data, shared with nobody while it is written; nothing when anything at all stands
+// under the name (a file, a folder, a link, dangling or not: CREATE_NEW follows none of them) or the system
+// refuses. The handle may rename the file and delete it.
 FileHandle CreateNewFile(const std::wstring& name) {
-  return FileHandle(
-      CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return FileHandle(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-// A file that the extraction wrote and that has to go; it may carry the entry's read-only bit already.
-void RemoveWrittenFile(const std::wstring& name) {
-  if (!DeleteFileW(name.c_str()) && SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL)) DeleteFileW(name.c_str());
+// Whether the refusal of a new file under the name says that something stands there. An access refusal may say
+// that instead the folder takes no new file (no right to write there, or Controlled folder access, which would
+// report each further try to the player): then nothing is found under the name.
+bool SomethingStandsThere(DWORD error, const std::wstring& name) {
+  if (error == ERROR_ACCESS_DENIED) {
+    return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND;
+  }
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_SHARING_VIOLATION;
 }
+
+// Windows refuses to replace a read-only file, but Wine running as root would not: the attribute decides alike on
+// both. A folder, or a link to one, is no file to replace; nor is what has no attributes to show (a dangling
+// link or a pipe under Wine).
+bool MayBeReplaced(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
+// Removes the file that the handle wrote, by the handle: never by its name, which might since lead elsewhere
+// (DeleteFileW follows a symbolic link under Wine).
+void DeleteThroughHandle(const FileHandle& file) {
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// Gives the file that the handle wrote the name `target` (a full name), replacing the file there.
+bool RenameThroughHandle(const FileHandle& file, const std::wstring& target) {
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+  std::copy(target.begin(), target.end(), rename->FileName);
+  rename->FileName[target.size()] = L'\0';
+  return SetFileInformationByHandle(file.get(), FileRenameInfo, rename, static_cast<DWORD>(buffer.size()));
+}
+
+// How long in all a target that another program holds open (a virus scanner reading it) is waited for, and the
+// pause between tries.
+constexpr ULONGLONG kHeldTargetWaitMs = 2000;
+constexpr DWORD kHeldTargetPauseMs = 20;
 
 }  // namespace
 
@@ -113,23 +157,22 @@ OutputFile::OutputFile(const std::string& name) : name_(name), target_(FixLongFi
   FileHandle file = CreateNewFile(target);
   if (!file) {
     // Only a refusal because something stands there says that a file may have to be replaced.
-    const DWORD error = GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED) {
+    if (!SomethingStandsThere(GetLastError(), target) || !MayBeReplaced(GetFileAttributesW(target.c_str()))) {
       throw EFCreateError(name);
     }
-    // Windows refuses to replace a read-only file, but Wine running as root would not: the attribute decides
-    // alike on both. A folder, or a link to one, is no file to replace.
-    const DWORD existing = GetFileAttributesW(target.c_str());
-    if (existing == INVALID_FILE_ATTRIBUTES || (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-      throw EFCreateError(name);
-    }
-    partial_ = FixLongFilename(name + kPartialSuffix);
-    const std::wstring partial = Utf8ToUtf16(partial_);
-    file = CreateNewFile(partial);
-    if (!file) {
-      // A partial file that a run cut short left behind.
-      RemoveWrittenFile(partial);
-      file = CreateNewFile(partial);
+    // Beside the target, under the first partial name that nothing stands under: whatever does (a file a run cut
+    // short left, a link, a folder, a file another program holds) is left as it is.
+    const size_t sep = target_.find_last_of("\\/");
+    const std::string folder = sep == std::string::npos ? std::string() : target_.substr(0, sep + 1);
+    const std::string component = target_.substr(folder.size());
+    const size_t room = kMaxSystemName - std::min(kMaxSystemName, Utf8ToUtf16(folder).size());
+    for (unsigned attempt = 0; !file && attempt <= kPartialNameTries; ++attempt) {
+      const auto partial = PartialComponent(component, attempt, std::min(kMaxComponentBytes, room));
+      if (!partial) break;
+      partial_ = FixLongFilename(folder + *partial);
+      const std::wstring partialName = Utf8ToUtf16(partial_);
+      file = CreateNewFile(partialName);
+      if (!file && !SomethingStandsThere(GetLastError(), partialName)) break;
     }
     if (!file) throw EFCreateError(name);
   }
@@ -137,23 +180,30 @@ OutputFile::OutputFile(const std::string& name) : name_(name), target_(FixLongFi
 }
 
 OutputFile::~OutputFile() {
-  stream_.reset();
-  if (!committed_) RemoveWrittenFile(Utf8ToUtf16(partial_.empty() ? target_ : partial_));
+  if (!committed_ && stream_) DeleteThroughHandle(stream_->Handle());
 }
 
 void OutputFile::Commit(const std::optional<SystemSeconds>& time, uint32_t attributes) {
-  // One call for both, before the handle closes; a rename keeps them. The time is set after the last write, so
-  // no write moves it again.
-  FILE_BASIC_INFO info = BasicInfo(time, attributes);
-  if (info.LastWriteTime.QuadPart != 0 || info.FileAttributes != 0) {
-    SetFileInformationByHandle(stream_->Handle().get(), FileBasicInfo, &info, sizeof info);
+  const FileHandle& file = stream_->Handle();
+  if (!partial_.empty()) {
+    // Through the handle that wrote it, before it closes: no scanner can open the file between the two, and the
+    // file is removed by the same handle if it cannot take the target's place. A target that another program
+    // holds refuses to be replaced for as long; read-only or a folder it refuses for good.
+    const std::wstring target = Utf8ToUtf16(target_);
+    const ULONGLONG deadline = GetTickCount64() + kHeldTargetWaitMs;
+    while (!RenameThroughHandle(file, target)) {
+      const DWORD error = GetLastError();
+      const bool held = error == ERROR_SHARING_VIOLATION ||
+                        (error == ERROR_ACCESS_DENIED && MayBeReplaced(GetFileAttributesW(target.c_str())));
+      if (!held || GetTickCount64() >= deadline) throw EFCreateError(name_);
+      Sleep(kHeldTargetPauseMs);
+    }
   }
-  stream_.reset();
-  if (!partial_.empty() &&
-      !MoveFileExW(Utf8ToUtf16(partial_).c_str(), Utf8ToUtf16(target_).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    throw EFCreateError(name_);
-  }
+  // Time and attributes in one call, after the last write, so that no write moves the time again, and after the
+  // rename, so that a read-only bit cannot keep the handle from removing a file that failed to take its place.
+  SetTimeAndAttributes(file, time, attributes);
   committed_ = true;
+  stream_.reset();
 }
 
 void ForceDirectories(const std::string& path) {
@@ -194,11 +244,15 @@ void ForceDirectories(const std::string& path) {
 
 void SetFolderTimeAndAttributes(const std::string& path, const std::optional<SystemSeconds>& time,
                                 uint32_t attributes) {
-  // Both through one handle and one call, as a file's are.
-  FILE_BASIC_INFO info = BasicInfo(time, attributes);
-  if (info.LastWriteTime.QuadPart == 0 && info.FileAttributes == 0) return;
+  if (!time && attributes == 0) return;
   const FileHandle folder = OpenForAttributes(SystemName(path));
-  if (folder) SetFileInformationByHandle(folder.get(), FileBasicInfo, &info, sizeof info);
+  BY_HANDLE_FILE_INFORMATION information;
+  // The handle's own look at what it opened: a file of the folder's name keeps its time and attributes.
+  if (!folder || !GetFileInformationByHandle(folder.get(), &information) ||
+      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return;
+  }
+  SetTimeAndAttributes(folder, time, attributes);
 }
 
 LocalDateTime CurrentLocalDateTime() {

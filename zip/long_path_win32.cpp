@@ -1,5 +1,9 @@
 #include "zip/long_path_win32.h"
 
+#include "base/utf16.h"
+
+#include <windows.h>
+
 #include <algorithm>
 
 namespace {
@@ -12,15 +16,18 @@ constexpr std::string_view kNetworkPrefix = "\\\\";
 
 bool StartsWith(std::string_view name, std::string_view prefix) { return name.substr(0, prefix.size()) == prefix; }
 
-// The UTF-16 units of a UTF-8 name: one per sequence, two for the four-byte ones beyond the basic plane.
-size_t Utf16Length(std::string_view name) {
-  size_t units = 0;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) ++units;
-    if (byte >= 0xF0) ++units;
+// The name made absolute and normal as the system would make it below the long-name length: ".", ".." and
+// doubled separators resolved, "/" turned into "\\", trailing dots and spaces of components dropped. Empty when
+// the system cannot.
+std::wstring FullPathName(const std::wstring& name) {
+  std::wstring full(name.size() + MAX_PATH, L'\0');
+  DWORD length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length >= full.size()) {
+    full.resize(length);
+    length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
   }
-  return units;
+  full.resize(length < full.size() ? length : 0);
+  return full;
 }
 
 // The prefixes are ASCII, so a UTF-16 name begins with one when its first units are the prefix's bytes.
@@ -31,10 +38,16 @@ bool StartsWith(std::wstring_view name, std::string_view prefix) {
 }  // namespace
 
 std::string FixLongFilename(const std::string& name) {
-  if (Utf16Length(name) <= kMaxPlainName || StartsWith(name, kLongPrefix) || StartsWith(name, kDevicePrefix))
-    return name;
-  if (StartsWith(name, kNetworkPrefix)) return std::string(kLongUncPrefix) + name.substr(kNetworkPrefix.size());
-  return std::string(kLongPrefix) + name;
+  if (StartsWith(name, kLongPrefix) || StartsWith(name, kDevicePrefix)) return name;
+  const std::wstring wide = Utf8ToUtf16(name);
+  // The prefix switches the system's normalisation off, so the name is normalised first: every name then means
+  // above the long-name length what it means below it. A short name whose full form is short as well goes as
+  // it is, and the system does the same itself.
+  const std::wstring full = FullPathName(wide);
+  if (full.empty() || (wide.size() <= kMaxPlainName && full.size() <= kMaxPlainName)) return name;
+  if (StartsWith(full, kLongPrefix) || StartsWith(full, kDevicePrefix)) return Utf16ToUtf8(full);
+  if (StartsWith(full, kNetworkPrefix)) return std::string(kLongUncPrefix) + Utf16ToUtf8(full.substr(2));
+  return std::string(kLongPrefix) + Utf16ToUtf8(full);
 }
 
 size_t RootLength(std::wstring_view name) {

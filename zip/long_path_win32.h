@@ -1,6 +1,6 @@
 // Windows refuses long paths unless they carry the "\\?\" prefix, which also switches off the system's own path
-// normalisation; extracted trees can easily be that deep. Without the prefix a folder's name stops at 247 UTF-16
-// units (MAX_PATH less the room for an 8.3 file name) and a file's at 259.
+// normalisation, so the rule normalises first; extracted trees can easily be that deep. Without the prefix a folder's
+// name stops at 247 UTF-16 units (MAX_PATH less the room for an 8.3 file name) and a file's at 259.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +13,10 @@ constexpr size_t kMaxSystemName = 32767;
 // included.
 constexpr size_t kMaxPlainName = 247;
 
-// A name of at most kMaxPlainName UTF-16 units, or one already in the "\\?\" or "\\.\" form, stays as it is; a network
-// name
-// "\\server\..." becomes "\\?\UNC\server\..."; any other name gets "\\?\" in front.
+// A name already in the "\\?\" or "\\.\" form stays as it is, and so does a name of at most kMaxPlainName UTF-16
+// units whose full form is as short. Any other name is made absolute and normal (GetFullPathNameW: ".", "..",
+// doubled separators and "/" resolved, as the system itself does below that length), then a network name
+// "\\server\..." becomes "\\?\UNC\server\..." and any other gets "\\?\" in front.
 std::string FixLongFilename(const std::string& name);
 
 // The length of the lead of a name that names no folder to create: a long-name or device prefix, then a drive

@@ -1,6 +1,6 @@
 #include "zip/unsafe_name.h"
 
-#include "zip/file_system.h"
+#include "zip/partial_name.h"
 
 #include <algorithm>
 #include <array>
@@ -9,11 +9,12 @@
 
 namespace {
 
-// A component that Windows would read as the parent folder: "..", and since Windows drops trailing dots and
-// spaces from a component, any other run of only dots and spaces holding two dots or more.
-bool IsParentComponent(std::string_view component) {
-  return component.find_first_not_of(". ") == std::string_view::npos &&
-         std::count(component.begin(), component.end(), '.') >= 2;
+// A component that ends in a dot or a space: Windows drops them from a name it normalises and keeps them in a
+// name with the long-name prefix, so the same entry would write one file below the long-name length and another
+// above it ("x.txt." there, "x.txt" here), and POSIX would keep them always. That covers ".." and every other run
+// of dots and spaces that Windows would read as the parent folder. "." alone names the folder it stands in.
+bool EndsInDotOrSpace(std::string_view component) {
+  return component != "." && !component.empty() && (component.back() == '.' || component.back() == ' ');
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -43,13 +44,11 @@ bool IsDeviceComponent(std::string_view component) {
          std::find(kSuperscripts.begin(), kSuperscripts.end(), digit) != kSuperscripts.end();
 }
 
-// A component that Windows would take for one of the extraction's partial files: their suffix, in any letter case,
-// before trailing dots and spaces, which Windows drops.
+// A component that Windows would take for one of the extraction's partial files: their suffix, in any letter case.
 bool IsPartialFileComponent(std::string_view component) {
   const std::string_view suffix = kPartialSuffix;
-  const size_t end = component.find_last_not_of(". ");
-  const std::string_view kept = component.substr(0, end == std::string_view::npos ? 0 : end + 1);
-  return kept.size() >= suffix.size() && EqualsIgnoringCase(kept.substr(kept.size() - suffix.size()), suffix);
+  return component.size() >= suffix.size() &&
+         EqualsIgnoringCase(component.substr(component.size() - suffix.size()), suffix);
 }
 
 // Calls `visit` with each component between "\" separators, the empty ones included, until it returns true;
@@ -66,14 +65,15 @@ bool AnyComponent(std::string_view name, Visit visit) {
 
 }  // namespace
 
-// Absolute, drive-qualified, escaping through a parent component, naming a device or an NTFS stream (a colon
-// anywhere: no Windows file name holds one), cut short by a NUL byte at the system call, or taken by a partial
-// file: any of these could write outside the output folder or lose the entry's data or the player's.
+// Absolute, drive-qualified, escaping through a parent component, ending in a dot or a space, naming a device or
+// an NTFS stream (a colon anywhere: no Windows file name holds one), cut short by a NUL byte at the system call, or
+// taken by a partial file: any of these could write outside the output folder, write another file on each platform
+// or lose the entry's data or the player's.
 bool IsUnsafeName(const std::string& name) {
   if (name.find('\0') != std::string::npos || name.find(':') != std::string::npos) return true;
   if (!name.empty() && name[0] == '\\') return true;
   return AnyComponent(name, [](std::string_view component) {
-    return IsParentComponent(component) || IsDeviceComponent(component) || IsPartialFileComponent(component);
+    return EndsInDotOrSpace(component) || IsDeviceComponent(component) || IsPartialFileComponent(component);
   });
 }
 

@@ -124,7 +124,7 @@ protected:
   void CopyStored(const TFullZipFileEntry& entry, uint64_t size, TStream& output);
   // Gives the file the entry's time and attributes and puts it under its name.
   void CloseOutput(const TFullZipFileEntry& entry, OutputFile& output);
-  // A folder's time and attributes, set by its name once it is made.
+  // A folder's time and attributes, set by its name once it is made; a file under that name keeps its own.
   void SetAttributes(const std::string& outputName, const TFullZipFileEntry& entry);
   // The entry's time on the system's clock, by the run's local time rule; none when it keeps the file's own.
   std::optional<SystemSeconds> SystemTimeOf(const TFullZipFileEntry& entry);

@@ -47,10 +47,11 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
     throw EZipError(zip_messages::PatchSetsUnsupported(entry.GetArchiveFileName()));
   }
   const std::string& outputName = GetOutputFileName(entry);
-  // The output folder is the player's game folder: an entry for it changes nothing of it.
-  if (NamesOutputFolder(entry.DiskFileName)) return;
   // A symbolic link is written like any file: a plain file holding the link's target.
   if (entry.IsDirectory()) {
+    // The output folder is the player's game folder: an entry for it changes nothing of it. A file entry of
+    // that name goes on, to fail where the file is created: the folder is no file.
+    if (NamesOutputFolder(entry.DiskFileName)) return;
     ForceDirectories(outputName);
     SetAttributes(outputName, entry);
     return;

@@ -187,6 +187,11 @@ TEST(ZipExtract, RefusesUnsafeNamesBeforeWritingAnything) {
       {"a::$DATA", "a::$DATA"},
       {"..::$INDEX_ALLOCATION/..::$INDEX_ALLOCATION/x.txt", "..::$INDEX_ALLOCATION/..::$INDEX_ALLOCATION/x.txt"},
       {"a/b:c/evil.txt", "a/b:c/evil.txt"},
+      // Windows drops a trailing dot or space below the long-name length and keeps it above; POSIX always keeps it.
+      {"x.txt.", "x.txt."},
+      {"x.txt ", "x.txt "},
+      {"dir./x.txt", "dir./x.txt"},
+      {"dir /x.txt", "dir /x.txt"},
       // The name of a partial file, which replaces a target only once it is whole and checked.
       {"game.dat~DorarAddons.part", "game.dat~DorarAddons.part"},
       {"a/X~dorarADDONS.PART. /evil.txt", "a/X~dorarADDONS.PART. /evil.txt"},

@@ -23,6 +23,15 @@ inline std::string Extract(const ScratchFolder& dir, const std::string& archive,
   return OutcomeOf<Exception>([&] { zip.UnZipAllFiles(); });
 }
 
+// The same into the folder that `folderText` names, as the player typed it.
+inline std::string ExtractInto(const ScratchFolder& dir, const std::string& archive, const std::string& folderText) {
+  WriteWholeFile(dir.Path() / "archive.zip", archive);
+  TUnZipper zip;
+  zip.SetFileName(dir / "archive.zip");
+  zip.SetOutputPath(folderText);
+  return OutcomeOf<Exception>([&] { zip.UnZipAllFiles(); });
+}
+
 // Reads the directory alone; returns the error message ("" on success).
 inline std::string Examine(const ScratchFolder& dir, const std::string& archive, TUnZipper& zip) {
   WriteWholeFile(dir.Path() / "archive.zip", archive);
