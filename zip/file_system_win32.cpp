@@ -246,10 +246,10 @@ void SetFolderTimeAndAttributes(const std::string& path, const std::optional<Sys
                                 uint32_t attributes) {
   if (!time && attributes == 0) return;
   const FileHandle folder = OpenForAttributes(SystemName(path));
-  BY_HANDLE_FILE_INFORMATION information;
+  FILE_BASIC_INFO information;
   // The handle's own look at what it opened: a file of the folder's name keeps its time and attributes.
-  if (!folder || !GetFileInformationByHandle(folder.get(), &information) ||
-      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+  if (!folder || !GetFileInformationByHandleEx(folder.get(), FileBasicInfo, &information, sizeof information) ||
+      (information.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     return;
   }
   SetTimeAndAttributes(folder, time, attributes);
