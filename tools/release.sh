@@ -19,10 +19,14 @@
 #   DORAR_SIGN_ADOPT            or an executable that the publisher signed with another tool: published as it is
 #                               once it is shown to be this build plus a signature, refused otherwise
 # Before anything is built, the key signs a small script with these settings, and the certificate that signed it
-# must be valid now, be for code signing and, with a chain, lead up through it; one that expires within 30 days is
-# a warning. The secret goes to the tools as a file's name only, never on a command line or into the output. After
-# signing, the signature's digest and chain are checked, and the signature attached to the second build must give
-# the signed executable byte for byte, as it will for anyone who builds the same commit with the same settings.
+# pass the check that the verifier makes of a download (tools/build-proof.sh: one signer, SHA-256, the code-signing
+# usage, valid now) and, with a chain, lead up through it; one that expires within 30 days is a warning. The secret
+# is held in this process's memory and reaches each tool through a pipe (/dev/fd/N), never in a file, on a command
+# line or in the output, so nothing of it outlives the command, not even when it is killed. After signing, the
+# executable passes that check, and the signature attached to the second build must give the signed executable
+# byte for byte, as it will for anyone who builds the same commit with the same settings.
+# The steps are below, the signing ways and their checks in tools/signing.sh, what the verifier shares in
+# tools/build-proof.sh.
 #   DORAR_BUILD   build root (default: build in the repository)
 #   DORAR_DIST    output folder (default: dist in the repository)
 set -euo pipefail
@@ -31,296 +35,66 @@ build=${DORAR_BUILD:-$root/build}
 dist=${DORAR_DIST:-$root/dist}
 dorar_root=$root
 source "$root/tools/build-proof.sh"
+source "$root/tools/signing.sh"
 
 fail() {
-  echo "release.sh: $*" >&2
+  visible "release.sh: $*" >&2
   exit 1
 }
 warnings=()
-expires=
 warn() {
   echo "release.sh: warning: $*" >&2
   warnings+=("$*")
 }
 
-# Whatever an earlier release left goes first, so that a failure leaves no executable to be mistaken for this one.
-mkdir -p "$dist"
-rm -f "$dist/DorarAddons.exe" "$dist/DorarAddons.sig" "$dist/BUILDINFO" "$dist/SHA256SUMS"
-
-for argument in "$@"; do
-  case "$argument" in
-    -DDORAR_PACK_ARCHIVE=* | -DDORAR_ABOUT_DOCUMENT=* | -DDORAR_PUBLISHER_URL=*) ;;
-    *) fail "$argument: a release takes only -DDORAR_PACK_ARCHIVE=, -DDORAR_ABOUT_DOCUMENT= and -DDORAR_PUBLISHER_URL=,
-which dist/BUILDINFO records for anyone who rebuilds it" ;;
-  esac
-done
-commit=$(git -C "$root" rev-parse --verify HEAD 2>/dev/null) ||
-  fail "$root is not a git clone: a release is built from a commit"
-[ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] ||
-  fail "the work tree has changes that are not committed: a release is built from the commit that dist/BUILDINFO names"
-
-"$root/tools/setup.sh" release
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-readable() { [ -f "$1" ] && [ -r "$1" ]; }
-
-# --- the way to sign, from the environment -------------------------------------------------------------------------
-way=unsigned
-if [ -n "${DORAR_SIGN_ADOPT:-}" ]; then
-  way=adopt
-  for setting in DORAR_SIGN_PKCS12 DORAR_SIGN_PKCS11_MODULE DORAR_SIGN_PKCS11_KEY DORAR_SIGN_PKCS11_CERT \
-                 DORAR_SIGN_PASSWORD_FILE DORAR_SIGN_CHAIN DORAR_SIGN_TIMESTAMP_URL; do
-    [ -z "${!setting:-}" ] ||
-      fail "DORAR_SIGN_ADOPT publishes a file signed elsewhere as it is, so $setting has no part in it: unset it"
-  done
-elif [ -n "${DORAR_SIGN_PKCS11_MODULE:-}${DORAR_SIGN_PKCS11_KEY:-}${DORAR_SIGN_PKCS11_CERT:-}" ]; then
-  way=pkcs11
-  [ -z "${DORAR_SIGN_PKCS12:-}" ] || fail "DORAR_SIGN_PKCS12 and DORAR_SIGN_PKCS11_*: name one key, not two"
-elif [ -n "${DORAR_SIGN_PKCS12:-}${DORAR_SIGN_PASSWORD_FILE:-}${DORAR_SIGN_CHAIN:-}${DORAR_SIGN_TIMESTAMP_URL:-}" ]
-then
-  way=pkcs12
-fi
-# The check before building signs a PowerShell script, and the proofs read osslsigncode's report of a signature:
-# both as the version that the release is tested with does them.
-if [ "$way" != unsigned ]; then
-  version=$(osslsigncode --version | sed -n '1s/^osslsigncode \([0-9.]*\).*/\1/p')
-  dpkg --compare-versions "${version:-0}" ge 2.9 ||
-    fail "osslsigncode ${version:-of an unknown version} is installed; signing needs 2.9 or later (bookworm-backports)"
-fi
-
-# The osslsigncode options that name the key and its certificate; the setting that names the certificate.
-signer=()
-chain=()
-if [ "$way" = pkcs12 ] || [ "$way" = pkcs11 ]; then
-  password=${DORAR_SIGN_PASSWORD_FILE:-}
-  if [ "$way" = pkcs12 ]; then
-    certificate=${DORAR_SIGN_PKCS12:-}
-    [ -n "$certificate" ] ||
-      fail "DORAR_SIGN_PKCS12 is not set: name the certificate file to sign with (or the token's DORAR_SIGN_PKCS11_*)"
-    [ -n "$password" ] || fail "DORAR_SIGN_PASSWORD_FILE is not set: name the file holding the certificate's password"
-    readable "$certificate" || fail "DORAR_SIGN_PKCS12: no certificate file at $certificate"
-    certificate_setting=DORAR_SIGN_PKCS12
-    signing_with=$certificate
-    key_name="in $certificate"
-  else
-    module=${DORAR_SIGN_PKCS11_MODULE:-}
-    for setting in DORAR_SIGN_PKCS11_MODULE DORAR_SIGN_PKCS11_KEY DORAR_SIGN_PKCS11_CERT; do
-      [ -n "${!setting:-}" ] ||
-        fail "$setting is not set: a key in a token needs the module, the key and the certificate"
-    done
-    [ -n "$password" ] || fail "DORAR_SIGN_PASSWORD_FILE is not set: name the file holding the token's PIN"
-    readable "$module" || fail "DORAR_SIGN_PKCS11_MODULE: no PKCS#11 module at $module"
-    case "$DORAR_SIGN_PKCS11_KEY" in
-      pkcs11:*) ;;
-      *) fail "DORAR_SIGN_PKCS11_KEY: $DORAR_SIGN_PKCS11_KEY is not a PKCS#11 URI (pkcs11:...)" ;;
-    esac
-    # The URIs go on osslsigncode's command line, where every user of the machine can read them.
-    for setting in DORAR_SIGN_PKCS11_KEY DORAR_SIGN_PKCS11_CERT; do
-      case "${!setting}" in
-        *pin-value=*) fail "$setting: the URI holds the PIN; put it in DORAR_SIGN_PASSWORD_FILE instead" ;;
-      esac
-    done
-    signer=(-pkcs11module "$module" -key "$DORAR_SIGN_PKCS11_KEY")
-    case "$DORAR_SIGN_PKCS11_CERT" in
-      pkcs11:*) signer+=(-pkcs11cert "$DORAR_SIGN_PKCS11_CERT") ;;
-      *)
-        readable "$DORAR_SIGN_PKCS11_CERT" ||
-          fail "DORAR_SIGN_PKCS11_CERT: no certificate file at $DORAR_SIGN_PKCS11_CERT"
-        signer+=(-certs "$DORAR_SIGN_PKCS11_CERT")
+# The arguments: the three settings that BUILDINFO records, the web page in BUILDINFO's grammar.
+check_arguments() {
+  local argument
+  for argument in "$@"; do
+    case "$argument" in
+      -DDORAR_PACK_ARCHIVE=* | -DDORAR_ABOUT_DOCUMENT=*) ;;
+      -DDORAR_PUBLISHER_URL=*)
+        python3 "$root/tools/buildinfo.py" --url "${argument#*=}" || fail "DORAR_PUBLISHER_URL:\
+ $(LC_ALL=C cat -v <<<"${argument#*=}") is not an http or https URL of printable ASCII without spaces, quotes,\
+ backslashes or backticks"
         ;;
+      *) fail "$argument: a release takes only -DDORAR_PACK_ARCHIVE=, -DDORAR_ABOUT_DOCUMENT= and -DDORAR_PUBLISHER_URL=,
+which dist/BUILDINFO records for anyone who rebuilds it" ;;
     esac
-    certificate_setting=DORAR_SIGN_PKCS11_CERT
-    signing_with="$DORAR_SIGN_PKCS11_KEY through $module"
-    key_name=$DORAR_SIGN_PKCS11_KEY
-  fi
-  readable "$password" || fail "DORAR_SIGN_PASSWORD_FILE: no password file at $password"
-
-  # The secret as every tool reads it: the first line without its line end, in a file of this user's alone.
-  secret=$work/secret
-  line=
-  IFS= read -r line <"$password" || true
-  (umask 077 && printf '%s' "${line%$'\r'}" >"$secret")
-  unset line
-  signer+=(-readpass "$secret")
-
-  if [ "$way" = pkcs12 ]; then
-    open_certificate() {
-      openssl pkcs12 -in "$certificate" -passin "file:$secret" -noout "$@" 2>&1
-    }
-    # Opening the certificate with the password tells a wrong password (the file's integrity check fails) from a
-    # file that is no PKCS#12 certificate. Certificates exported with older ciphers need OpenSSL's legacy provider.
-    if ! answer=$(open_certificate) && ! answer=$(open_certificate -legacy); then
-      case "$answer" in
-        *"invalid password"*) fail "DORAR_SIGN_PASSWORD_FILE: the password in $password does not open $certificate" ;;
-        *) fail "DORAR_SIGN_PKCS12: $certificate is not a PKCS#12 certificate file that OpenSSL can read" ;;
-      esac
-    fi
-    signer=(-pkcs12 "$certificate" "${signer[@]}")
-  fi
-
-  if [ -n "${DORAR_SIGN_CHAIN:-}" ]; then
-    readable "$DORAR_SIGN_CHAIN" || fail "DORAR_SIGN_CHAIN: no certificate file at $DORAR_SIGN_CHAIN"
-    mkdir "$work/chain"
-    awk -v folder="$work/chain" '/BEGIN CERTIFICATE/ { n++ } n { print >(folder "/" n ".pem") }' "$DORAR_SIGN_CHAIN"
-    # The topmost certificate: the root, or the one whose issuer is no other certificate of the file.
-    chain_top=
-    for candidate in "$work/chain"/*.pem; do
-      [ -e "$candidate" ] || fail "DORAR_SIGN_CHAIN: $DORAR_SIGN_CHAIN holds no PEM certificate"
-      openssl x509 -in "$candidate" -noout 2>/dev/null ||
-        fail "DORAR_SIGN_CHAIN: $DORAR_SIGN_CHAIN holds something that is not a certificate"
-      issuer=$(openssl x509 -in "$candidate" -noout -issuer -nameopt RFC2253 | sed 's/^issuer=//')
-      issued_here=0
-      for other in "$work/chain"/*.pem; do
-        [ "$other" != "$candidate" ] && [ "$(certificate_subject "$other")" = "$issuer" ] && issued_here=1
-      done
-      [ "$issued_here" -eq 1 ] || { chain_top=$candidate; break; }
-    done
-    [ -n "$chain_top" ] || fail "DORAR_SIGN_CHAIN: the certificates of $DORAR_SIGN_CHAIN issue one another in a circle"
-    chain=(-ac "$DORAR_SIGN_CHAIN")
-  fi
-fi
-
-# --- checks of a signature, before building and after signing --------------------------------------------------------
-# Whether the certificates of FILE's signature lead from its signer's certificate up to the topmost one of
-# DORAR_SIGN_CHAIN, each issued and signed by the next and valid now.
-check_chain() {
-  local file=$1 folder=$2 leaf answer
-  [ -n "${DORAR_SIGN_CHAIN:-}" ] || return 0
-  leaf=$(signature_certificates "$file" "$folder") || fail "the signature of $file names no certificate"
-  cat "$folder"/[0-9]*.pem >"$folder/all.pem"
-  if ! answer=$(openssl verify -partial_chain -trusted "$chain_top" -untrusted "$folder/all.pem" "$leaf" 2>&1); then
-    fail "DORAR_SIGN_CHAIN: $DORAR_SIGN_CHAIN does not lead from $(certificate_subject "$leaf") up to\
- $(certificate_subject "$chain_top"): $(sed -n 's/^error [0-9]* at [0-9]* depth lookup: //p' <<<"$answer" | head -n 1)"
-  fi
-  echo "Chain: from $(certificate_subject "$leaf") up to $(certificate_subject "$chain_top")"
+  done
 }
 
-# The certificate that signed FILE must be valid now and be for code signing; a warning when it expires soon.
-check_certificate() {
-  local file=$1 setting=$2 folder=$3 leaf subject not_before not_after usage
-  leaf=$(signature_certificates "$file" "$folder") || fail "$setting: $file carries no signature with its certificate"
-  subject=$(certificate_subject "$leaf")
-  not_before=$(openssl x509 -in "$leaf" -noout -startdate | sed 's/^notBefore=//')
-  not_after=$(openssl x509 -in "$leaf" -noout -enddate | sed 's/^notAfter=//')
-  [ "$(date -d "$not_before" +%s)" -le "$(date +%s)" ] ||
-    fail "$setting: the certificate $subject is not valid yet: it starts on $not_before"
-  openssl x509 -in "$leaf" -noout -checkend 0 >/dev/null ||
-    fail "$setting: the certificate $subject expired on $not_after"
-  usage=$(openssl x509 -in "$leaf" -noout -ext extendedKeyUsage 2>/dev/null | sed -n '2,$ s/^ *//p')
-  case "$usage" in
-    *"Code Signing"*) ;;
-    *) fail "$setting: the certificate $subject is not for code signing (its extended key usage: ${usage:-none})" ;;
-  esac
-  openssl x509 -in "$leaf" -noout -checkend $((30 * 24 * 3600)) >/dev/null ||
-    warn "the certificate $subject expires on $not_after, within 30 days: renew it before the next release"
-  expires=$not_after
-  echo "Certificate: $subject, for code signing, valid until $not_after"
+# Prints the commit that the work tree holds unchanged, the one that BUILDINFO names.
+clean_commit() {
+  local commit untracked
+  commit=$(git -C "$root" rev-parse --verify HEAD 2>/dev/null) ||
+    fail "$root is not a git clone: a release is built from a commit"
+  [ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] || fail "the work tree has changes that are\
+ not committed: a release is built from the commit that dist/BUILDINFO names"
+  # The stand-in pack is made from every file of resources/pack/: one that the commit lacks would ship unverifiable.
+  untracked=$(git -C "$root" ls-files --others -- resources/pack)
+  [ -z "$untracked" ] || fail "resources/pack/ holds files that the commit lacks, which the stand-in pack would take in:
+$(sed 's/^/  /' <<<"$untracked")"
+  echo "$commit"
 }
 
-# --- before building: the key signs a small script, and its certificate is checked -----------------------------------
-case "$way" in
-  pkcs12 | pkcs11)
-    printf 'Write-Output "DorarAddons: the release checks its signing settings"\r\n' >"$work/check.ps1"
-    if ! osslsigncode sign "${signer[@]}" "${chain[@]}" -h sha256 -in "$work/check.ps1" -out "$work/check-signed.ps1" \
-         >"$work/check.log" 2>&1; then
-      case "$(cat "$work/check.log")" in
-        *"PIN incorrect"*)
-          fail "DORAR_SIGN_PASSWORD_FILE: the PIN in $password is not the token's" ;;
-        *"Unable to load module"*)
-          fail "DORAR_SIGN_PKCS11_MODULE: $module is not a PKCS#11 module" ;;
-        *"private key was not found"*)
-          fail "DORAR_SIGN_PKCS11_KEY: the token has no private key $DORAR_SIGN_PKCS11_KEY" ;;
-        *"certificate was not found"*)
-          fail "DORAR_SIGN_PKCS11_CERT: the token has no certificate $DORAR_SIGN_PKCS11_CERT" ;;
-        *"consistency of a private key"*)
-          fail "$certificate_setting: the certificate does not belong to the key $key_name" ;;
-        *)
-          cat "$work/check.log" >&2
-          fail "osslsigncode could not sign with these settings"
-          ;;
-      esac
-    fi
-    check_certificate "$work/check-signed.ps1" "$certificate_setting" "$work/check-certificates"
-    check_chain "$work/check-signed.ps1" "$work/check-chain"
-    [ -n "${DORAR_SIGN_TIMESTAMP_URL:-}" ] || warn "no DORAR_SIGN_TIMESTAMP_URL: without a time stamp the signature\
- stops being valid when the certificate expires ($expires)"
-    ;;
-  adopt)
-    adopted=$DORAR_SIGN_ADOPT
-    readable "$adopted" || fail "DORAR_SIGN_ADOPT: no file at $adopted"
-    osslsigncode extract-signature -in "$adopted" -out "$work/adopted.sig" >/dev/null 2>&1 ||
-      fail "DORAR_SIGN_ADOPT: $adopted carries no signature"
-    # A file changed after signing is no build with a signature at all; this needs no build to see.
-    digest_matches "$adopted" "$work/adopted.verify" || fail "DORAR_SIGN_ADOPT: $adopted is not this commit's build\
- with a signature: its signature does not sign its content, which was changed after signing"
-    check_certificate "$adopted" DORAR_SIGN_ADOPT "$work/adopted-certificates"
-    ! grep -q "Timestamp is not available" "$work/adopted-certificates/verify.log" ||
-      warn "$adopted carries no time stamp: its signature stops being valid when the certificate expires ($expires)"
-    ;;
-esac
-
-# --- two builds ----------------------------------------------------------------------------------------------------
-trees=("$build/release" "$build/release-again")
-for tree in "${trees[@]}"; do
-  rm -rf "$tree"
-  cmake -S "$root" --preset release -B "$tree" "$@" >/dev/null
-  cmake --build "$tree" --target DorarAddons
-done
-
-if ! cmp "${trees[0]}/DorarAddons.exe" "${trees[1]}/DorarAddons.exe"; then
-  fail "the two builds differ; the executable is not reproducible"
-fi
-
-# --- the executable --------------------------------------------------------------------------------------------------
-published=(DorarAddons.exe)
-case "$way" in
-  unsigned)
-    cp "${trees[0]}/DorarAddons.exe" "$work/DorarAddons.exe"
-    ;;
-  pkcs12 | pkcs11)
-    timestamp=()
-    [ -z "${DORAR_SIGN_TIMESTAMP_URL:-}" ] || timestamp=(-ts "$DORAR_SIGN_TIMESTAMP_URL")
-    publisher_url=$(sed -n 's/^DORAR_PUBLISHER_URL:[A-Z]*=//p' "${trees[0]}/CMakeCache.txt")
-    echo "Signing with $signing_with"
-    osslsigncode sign "${signer[@]}" "${chain[@]}" -h sha256 -n DorarAddons -i "$publisher_url" "${timestamp[@]}" \
-      -in "${trees[0]}/DorarAddons.exe" -out "$work/DorarAddons.exe" >"$work/sign.log" 2>&1 ||
-      { cat "$work/sign.log" >&2; fail "osslsigncode could not sign the executable"; }
-    digest_matches "$work/DorarAddons.exe" "$work/signed.verify" ||
-      { cat "$work/signed.verify" >&2; fail "the signed executable's digest is not the one its signature signs"; }
-    echo "Signed: the executable's digest is the one its signature signs"
-    check_chain "$work/DorarAddons.exe" "$work/signed-chain"
-    osslsigncode extract-signature -in "$work/DorarAddons.exe" -out "$work/DorarAddons.sig" >"$work/extract.log" 2>&1 ||
-      { cat "$work/extract.log" >&2; fail "osslsigncode could not extract the signature"; }
-    # attach-signature also checks the signature's chain against the system's list of authorities and reports a
-    # failure for a certificate outside it; the bytes it writes are what this check is about.
-    osslsigncode attach-signature -sigin "$work/DorarAddons.sig" -in "${trees[1]}/DorarAddons.exe" \
-      -out "$work/attached.exe" >"$work/attach.log" 2>&1 || true
-    if ! cmp -s "$work/attached.exe" "$work/DorarAddons.exe"; then
-      cat "$work/attach.log" >&2
-      fail "the signature attached to the second build does not give the signed executable"
-    fi
-    published+=(DorarAddons.sig)
-    ;;
-  adopt)
-    mkdir "$work/adopt"
-    if ! differences=$(same_build_plus_signature "${trees[1]}/DorarAddons.exe" "$adopted" "$work/adopt"); then
-      fail "DORAR_SIGN_ADOPT: $adopted is not this commit's build ($commit) with a signature:
-$(sed 's/^/  /' <<<"$differences")"
-    fi
-    echo "$adopted is this commit's build with a signature"
-    cp "$adopted" "$work/DorarAddons.exe"
-    cp "$work/adopt/given.sig" "$work/DorarAddons.sig"
-    published+=(DorarAddons.sig)
-    ;;
-esac
-
-# --- BUILDINFO and the sums ------------------------------------------------------------------------------------------
-cache_value() {
-  sed -n "s/^$1:[A-Z]*=//p" "${trees[0]}/CMakeCache.txt"
+# build_twice TREE AGAIN SETTING...: two clean Release builds of the executable, which must give the same bytes.
+build_twice() {
+  local tree
+  for tree in "$1" "$2"; do
+    rm -rf "$tree"
+    cmake -S "$root" --preset release -B "$tree" "${@:3}" >/dev/null
+    cmake --build "$tree" --target DorarAddons
+  done
+  cmp "$1/DorarAddons.exe" "$2/DorarAddons.exe" || fail "the two builds differ; the executable is not reproducible"
 }
-{
+
+# write_buildinfo TREE COMMIT: prints BUILDINFO for the build in TREE.
+write_buildinfo() {
+  local tree=$1 commit=$2 pack about package
+  cache_value() {
+    sed -n "s/^$1:[A-Z]*=//p" "$tree/CMakeCache.txt"
+  }
   echo "# How DorarAddons.exe was built: tools/verify.sh DorarAddons.exe BUILDINFO rebuilds it and compares."
   echo "commit $commit"
   echo "publisher-url $(cache_value DORAR_PUBLISHER_URL)"
@@ -331,11 +105,74 @@ cache_value() {
   for package in "${toolchain_packages[@]}"; do
     echo "package $package $(installed_version "$package")"
   done
-} >"$work/BUILDINFO"
-published+=(BUILDINFO)
+}
 
+# 1. Whatever an earlier release left goes first, so that a failure leaves no executable to be mistaken for this one.
+mkdir -p "$dist"
+rm -f "$dist/DorarAddons.exe" "$dist/DorarAddons.sig" "$dist/BUILDINFO" "$dist/SHA256SUMS"
+
+# 2. The settings: the arguments, the work tree's commit, the tools, the way to sign.
+check_arguments "$@"
+commit=$(clean_commit) || exit 1
+"$root/tools/setup.sh" release
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+way=$(signing_way) || exit 1
+[ "$way" = unsigned ] || require_osslsigncode
+
+# 3. The key, before anything is built: it signs a small script, whose signature and certificate are checked; or
+#    the file to adopt is checked as a download is.
+key=()
+secret=
+chain_top=
+case "$way" in
+  pkcs12 | pkcs11)
+    key_options "$way" key
+    secret=$(read_secret)
+    [ -z "${DORAR_SIGN_CHAIN:-}" ] || chain_top=$(chain_top "$work/chain") || exit 1
+    check_key "$way" key "$secret" "$work/key" "$chain_top"
+    ;;
+  adopt)
+    mkdir "$work/adopt"
+    check_adopted "$DORAR_SIGN_ADOPT" "$work/adopt"
+    ;;
+esac
+
+# 4. Two builds, which must give the same bytes.
+trees=("$build/release" "$build/release-again")
+build_twice "${trees[@]}" "$@"
+
+# 5. Signed, adopted or as built.
+published=(DorarAddons.exe)
+case "$way" in
+  unsigned)
+    mkdir "$work/out"
+    cp "${trees[0]}/DorarAddons.exe" "$work/out/DorarAddons.exe"
+    ;;
+  pkcs12 | pkcs11)
+    mkdir "$work/out"
+    publisher_url=$(sed -n 's/^DORAR_PUBLISHER_URL:[A-Z]*=//p' "${trees[0]}/CMakeCache.txt")
+    echo "Signing with $(
+      [ "$way" = pkcs12 ] && echo "$DORAR_SIGN_PKCS12" || echo "$DORAR_SIGN_PKCS11_KEY through $DORAR_SIGN_PKCS11_MODULE")"
+    sign_release key "$secret" "$chain_top" "${trees[0]}/DorarAddons.exe" "${trees[1]}/DorarAddons.exe" "$work/out" \
+      "$publisher_url"
+    published+=(DorarAddons.sig)
+    ;;
+  adopt)
+    adopt_release "$DORAR_SIGN_ADOPT" "${trees[1]}/DorarAddons.exe" "$commit" "$work/adopt"
+    mkdir "$work/out"
+    cp "$work/adopt/DorarAddons.exe" "$work/adopt/DorarAddons.sig" "$work/out/"
+    published+=(DorarAddons.sig)
+    ;;
+esac
+
+# 6. BUILDINFO, held to the grammar that the verifier reads it by, and the sums.
+write_buildinfo "${trees[0]}" "$commit" >"$work/out/BUILDINFO"
+answer=$(python3 "$root/tools/buildinfo.py" "$work/out/BUILDINFO") ||
+  fail "the BUILDINFO of this release would be refused by the verifier: $answer"
+published+=(BUILDINFO)
 for file in "${published[@]}"; do
-  cp "$work/$file" "$dist/"
+  cp "$work/out/$file" "$dist/"
 done
 (cd "$dist" && sha256sum "${published[@]}" >SHA256SUMS)
 cat "$dist/SHA256SUMS"

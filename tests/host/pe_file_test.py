@@ -85,12 +85,55 @@ class CompareTest(unittest.TestCase):
             pe_file.differences(build(), b'{\\rtf1 not a program}' * 10)
 
 
+def win_certificate(pkcs7, after=b''):
+    """A certificate table of one WIN_CERTIFICATE holding PKCS7 and AFTER, its length counting both, then zeros
+    up to 8 bytes."""
+    entry = struct.pack('<IHH', 8 + len(pkcs7) + len(after), pe_file.WIN_CERT_REVISION_2_0,
+                        pe_file.WIN_CERT_TYPE_PKCS_SIGNED_DATA) + pkcs7 + after
+    return entry + bytes(-len(entry) % 8)
+
+
+class SignatureTableTest(unittest.TestCase):
+    PKCS7 = b'\x30\x82\x00\x0b' + b'signed data'  # a DER SEQUENCE of 11 bytes, whose length takes two bytes
+
+    def test_the_pkcs7_and_its_padding_are_the_signature(self):
+        signed = sign(build(), win_certificate(self.PKCS7))
+        start, end = pe_file.signature(signed, 'x')
+        self.assertEqual(signed[start:end], self.PKCS7)
+        self.assertIsNone(pe_file.signature(build(), 'x'))
+
+    def test_anything_else_in_the_table_is_refused(self):
+        signed = sign(build(), win_certificate(self.PKCS7))
+        entry, table, size = pe_file.PeFile(signed, 'x').directory(pe_file.CERTIFICATE_TABLE)
+        revision_1 = bytearray(signed)
+        struct.pack_into('<H', revision_1, table + 4, 0x0100)
+        cases = [
+            ("data after the PKCS#7, both lengths grown", sign(build(), win_certificate(self.PKCS7, b'hidden' * 4)),
+             'its certificate table holds 25 bytes after the signature, more than the zeros up to 8 bytes'),
+            ("padding that is not zeros", sign(build(), win_certificate(self.PKCS7, b'\x01')),
+             'its certificate table holds 1 byte after the signature, more than the zeros up to 8 bytes'),
+            ("bytes after the table", signed + bytes(8),
+             'its certificate table does not end with the file but 8 bytes before its end'),
+            ("a table past the end", signed[:-8], 'its certificate table does not end with the file but beyond its end'),
+            ("another kind of certificate", bytes(revision_1),
+             'its certificate table holds no Authenticode signature first'),
+            ("a PKCS#7 longer than its entry", sign(build(), win_certificate(b'\x30\x82\x01\x00' + b'short')),
+             'its signature is damaged (the element at offset'),
+        ]
+        for name, file, message in cases:
+            with self.subTest(name):
+                with self.assertRaises(pe_file.NotExecutable) as refused:
+                    pe_file.signature(file, 'x')
+                self.assertIn(message, str(refused.exception))
+
+
 class ResourceTest(unittest.TestCase):
     def test_named_and_numbered_rcdata_come_out_unchanged(self):
         pack, document = bytes(range(256)), b'{\\rtf1 about}'
         executable = build(resource_directory(pack, document))
-        self.assertEqual(pe_file.resource(executable, 'DADI21_22', 'x'), pack)
-        self.assertEqual(pe_file.resource(executable, '400', 'x'), document)
+        for name, content in (('DADI21_22', pack), ('400', document)):
+            start, end = pe_file.resource(executable, name, 'x')
+            self.assertEqual(executable[start:end], content)
         with self.assertRaisesRegex(pe_file.NotExecutable, 'x has no RCDATA resource 401'):
             pe_file.resource(executable, '401', 'x')
 

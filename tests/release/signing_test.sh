@@ -5,8 +5,10 @@
 # certificate in):
 # - refused before anything is built, with a message saying why, leaving no executable in the output folder: a
 #   missing or unreadable certificate, a missing password file, a wrong password or PIN, a certificate that is not
-#   the key's, an expired, a not yet valid and a server-only certificate, a chain that does not reach the signer,
-#   a PIN written into a URI, and a file to adopt that was changed after it was signed;
+#   the key's, an expired, a not yet valid and a server-only certificate, a signature that does not carry the
+#   intermediate, a chain that does not reach the signer, a PIN written into a URI, a file to adopt that was
+#   changed after it was signed, an untracked file in resources/pack/ and a web page outside BUILDINFO's grammar;
+# - a release killed while it builds leaves no file that holds the password;
 # - a PKCS#12 password file with CRLF line ends passes every check (the release then stops at a missing pack);
 # - a release signed through the token, with the intermediate from DORAR_SIGN_CHAIN and a time stamp, verifies up
 #   to the root and names the program and the web page; its sums hold for the executable, the detached signature
@@ -15,9 +17,10 @@
 #   any command line of OpenSSL or osslsigncode; the signed executable starts under Wine and shows its main window;
 # - this commit's build signed by a plain osslsigncode with other options (page hashes, a name) is adopted and
 #   published as it is;
-# - tools/verify.sh confirms the token-signed release, rebuilding it in a folder of its own, and refuses a commit
-#   that the clone lacks, an about document other than BUILDINFO's, and a download with one byte of code changed,
-#   naming the byte and a toolchain version that differs.
+# - tools/verify.sh, run from another clone, confirms the token-signed release under --signer with its
+#   certificate's fingerprint, rebuilding it in a folder of its own, and names what it proved; it refuses another
+#   fingerprint, a commit that the clone lacks, an about document other than BUILDINFO's, and a download with one
+#   byte of code changed, naming the byte and a toolchain version that differs.
 # It builds the installer six times (about half an hour on two cores), so this is a command of its own, not part
 # of tools/test.sh. Everything it makes goes to a scratch folder, which it removes. The work tree must hold its
 # commit unchanged, as for any release.
@@ -27,8 +30,10 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 "$root/tools/setup.sh" release || exit 1
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/dorar signing.XXXXXX")
 timestamp_server=
+untracked=
 stop() {
   [ -z "$timestamp_server" ] || kill "$timestamp_server" 2>/dev/null
+  [ -z "$untracked" ] || rm -f "$untracked"
   rm -rf "$scratch"
 }
 trap stop EXIT
@@ -182,7 +187,8 @@ refusals=(
   "PIN in the URI|DORAR_SIGN_PKCS11_KEY: the URI holds the PIN; put it in DORAR_SIGN_PASSWORD_FILE instead|${token[0]}|${token[1]};pin-value=1234|DORAR_SIGN_PKCS11_CERT=$token_certificate|DORAR_SIGN_PASSWORD_FILE=$keys/pin.txt"
   "expired certificate|DORAR_SIGN_PKCS12: the certificate CN=Dorar Throw-away Expired expired on Jan  1 00:00:00 2021 GMT|DORAR_SIGN_PKCS12=$keys/expired.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
   "certificate not valid yet|DORAR_SIGN_PKCS12: the certificate CN=Dorar Throw-away Future is not valid yet|DORAR_SIGN_PKCS12=$keys/future.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
-  "server-only certificate|DORAR_SIGN_PKCS12: the certificate CN=Dorar Throw-away Server is not for code signing (its extended key usage: TLS Web Server Authentication)|DORAR_SIGN_PKCS12=$keys/server.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
+  "server-only certificate|DORAR_SIGN_PKCS12: the certificate CN=Dorar Throw-away Server is not for code signing (its extended key usages: 1.3.6.1.5.5.7.3.1)|DORAR_SIGN_PKCS12=$keys/server.p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
+  "no intermediate carried|DORAR_SIGN_PKCS12: it does not carry the certificate of CN=Dorar Throw-away Intermediate, which issued CN=Dorar Throw-away Publisher, and this system's authorities do not hold it either: name the intermediate certificates with DORAR_SIGN_CHAIN|$p12|DORAR_SIGN_PASSWORD_FILE=$keys/password.txt"
   "chain that misses the intermediate|DORAR_SIGN_CHAIN: $keys/ca.pem does not lead from CN=Dorar Throw-away Token Publisher up to CN=Dorar Throw-away Root: unable to get local issuer certificate|${token[0]}|${token[1]}|DORAR_SIGN_PKCS11_CERT=$token_certificate|DORAR_SIGN_PASSWORD_FILE=$keys/pin.txt|DORAR_SIGN_CHAIN=$keys/ca.pem"
 )
 # refused NAME MESSAGE SETTING...: the release stops with "release.sh: MESSAGE", builds nothing (the build trees
@@ -202,8 +208,22 @@ for refusal in "${refusals[@]}"; do
   refused "${fields[@]}"
 done
 
+# --- refusals before building: the work tree and the settings -------------------------------------------------------
+untracked="$root/resources/pack/untracked by the signing test.txt"
+printf 'not in the commit\n' >"$untracked"
+check "an untracked pack file: refused" not release -- "${settings[@]}"
+check "an untracked pack file: named" \
+  said "release.sh: resources/pack/ holds files that the commit lacks, which the stand-in pack would take in:"
+check "an untracked pack file: its name" said "  resources/pack/untracked by the signing test.txt"
+rm -f "$untracked"
+check "a web page outside BUILDINFO's grammar: refused" \
+  not release -- "${settings[@]:0:2}" '-DDORAR_PUBLISHER_URL=https://example.org/"`id`'
+check "a web page outside BUILDINFO's grammar: named" \
+  said 'release.sh: DORAR_PUBLISHER_URL: https://example.org/"`id` is not an http or https URL'
+
 # --- a CRLF password passes every check; the missing pack then stops the release -------------------------------------
-release "$p12" "DORAR_SIGN_PASSWORD_FILE=$keys/password.txt" -- "-DDORAR_PACK_ARCHIVE=$scratch/missing.zip"
+release "$p12" "DORAR_SIGN_PASSWORD_FILE=$keys/password.txt" "DORAR_SIGN_CHAIN=$keys/intermediate.pem" -- \
+  "-DDORAR_PACK_ARCHIVE=$scratch/missing.zip"
 check "CRLF password: every check passed" said "DORAR_PACK_ARCHIVE: no archive at $scratch/missing.zip"
 check "CRLF password: no refusal" not said "release.sh: DORAR_SIGN"
 check "without a time stamp: warned" \
@@ -262,7 +282,8 @@ check "the main window's picture" test -s "$scratch/main-window.bmp"
 
 # --- adopting a file signed elsewhere -------------------------------------------------------------------------------
 # This commit's build, signed the way a publisher's other tool might: page hashes, a name of its own, no time stamp.
-osslsigncode sign -pkcs12 "$keys/publisher.p12" -readpass "$keys/password.txt" -h sha256 -ph -n "Dorar add-ons" \
+osslsigncode sign -pkcs12 "$keys/publisher.p12" -readpass "$keys/password.txt" -ac "$keys/intermediate.pem" -h sha256 \
+  -ph -n "Dorar add-ons" \
   -in "$DORAR_BUILD/release-again/DorarAddons.exe" -out "$scratch/elsewhere.exe" >/dev/null
 # one_byte_changed FILE OUT: FILE with one byte of code in .text changed.
 one_byte_changed() {
@@ -291,20 +312,56 @@ check "the command lines were written down" grep -q "osslsigncode sign .*-readpa
 check "no password or PIN in the output or on a command line" \
   not grep -qF -e "$password" -e "$pin" "$scratch/command-lines.log" "$scratch/releases.log"
 
+# --- a release killed while it builds leaves no secret behind ----------------------------------------------------------
+mkdir "$scratch/tmp"
+rm -rf "$DORAR_BUILD/release"
+TMPDIR="$scratch/tmp" setsid env PATH="$shims:$PATH" "$p12" "DORAR_SIGN_PASSWORD_FILE=$keys/password.txt" \
+  "DORAR_SIGN_CHAIN=$keys/intermediate.pem" "$root/tools/release.sh" "${settings[@]}" >"$scratch/killed.log" 2>&1 &
+killed=$!
+for _ in $(seq 600); do [ -e "$DORAR_BUILD/release/build.ninja" ] && break; sleep 0.5; done
+kill -KILL -- "-$killed" 2>/dev/null
+wait "$killed" 2>/dev/null
+check "killed while building: it had checked the key" grep -q "^Certificate: CN=Dorar Throw-away Publisher" \
+  "$scratch/killed.log"
+check "killed while building: its scratch folder is left" test -n "$(ls "$scratch/tmp")"
+check "killed while building: no file holds the password" not grep -rqaF -e "$password" "$scratch/tmp" "$DORAR_BUILD" \
+  "$DORAR_DIST"
+
 # --- the verifier -----------------------------------------------------------------------------------------------------
-# verify NAME EXE BUILDINFO: runs the verifier; its output goes to $scratch/NAME.log.
+# The verifier as a stranger runs it: from a clone of its own.
+git clone -q "$root" "$scratch/clone"
+# verify NAME EXE BUILDINFO [OPTION...]: runs the verifier; its output goes to $scratch/NAME.log.
 verify() {
-  "$root/tools/verify.sh" "$2" "$3" >"$scratch/$1.log" 2>&1
+  local name=$1 file=$2 buildinfo=$3
+  shift 3
+  "$scratch/clone/tools/verify.sh" "$@" "$file" "$buildinfo" >"$scratch/$name.log" 2>&1
 }
 verifier_said() { grep -qF -- "$2" "$scratch/$1.log"; }
 download="$scratch/token-release/DorarAddons.exe"
 buildinfo="$scratch/token-release/BUILDINFO"
-check "verifier: confirms the token-signed release" verify verified "$download" "$buildinfo"
+fingerprint=$(openssl x509 -in "$keys/token.pem" -noout -fingerprint -sha256 | sed 's/^.*=//')
+check "verifier: confirms the token-signed release, signed by the certificate that --signer names" \
+  verify verified "$download" "$buildinfo" --signer "$fingerprint"
 check "verifier: says so" verifier_said verified \
   "verify.sh: $download is the build of commit $commit with the settings of $buildinfo, plus its signature"
-check "verifier: names the signer" verifier_said verified "verify.sh: signed by CN=Dorar Throw-away Token Publisher"
+for proven in "web page: https://example.org/pack/" \
+              "pack: SHA-256 $(sha256sum <"$scratch/Dadi21_22.zip" | cut -d' ' -f1), as BUILDINFO names it" \
+              "about document: SHA-256 $(sha256sum <"$root/tests/win/about_setting.rtf" | cut -d' ' -f1), as BUILDINFO names it" \
+              "signer: CN=Dorar Throw-away Token Publisher" \
+              "issued by: CN=Dorar Throw-away Intermediate (the top certificate that the signature carries)" \
+              "fingerprint: $fingerprint" "the certificate is the one that --signer names"; do
+  check "verifier: names $proven" verifier_said verified "  $proven"
+done
+check "verifier: names the time stamp" grep -q "^  time stamp: .* GMT, by CN=Dorar Throw-away Clock" \
+  "$scratch/verified.log"
+check "verifier: refuses another signer's fingerprint" not verify other-signer "$download" "$buildinfo" \
+  --signer "$(printf '0%.0s' {1..64})"
+check "verifier: says it is another certificate" verifier_said other-signer \
+  "verify.sh: $download is signed by another certificate than the one --signer names:"
 
-one_byte_changed "$download" "$scratch/changed.exe"
+one_byte_changed "$download" "$scratch/changed-signed.exe"
+# The same build unsigned, as the release built it a second time, with one byte of code changed.
+one_byte_changed "$DORAR_BUILD/release-again/DorarAddons.exe" "$scratch/changed.exe"
 text_byte=$(python3 -c "import sys; sys.path.insert(0, sys.argv[1]); import pe_file
 print(hex(next(s[3] for s in pe_file.PeFile(open(sys.argv[2], 'rb').read(), '').sections if s[0] == '.text') + 0x100))" \
   "$root/tools" "$download")
@@ -313,6 +370,7 @@ cmake_here=$(dpkg-query -W -f='${Version}' cmake)
 refused_downloads=(
   "another commit|s/^commit .*/commit 0123456789abcdef0123456789abcdef01234567/|$download|verify.sh: commit 0123456789abcdef0123456789abcdef01234567, which"
   "another about document|s/^about-sha256 .*/about-sha256 $(printf '0%.0s' {1..64})/|$download|verify.sh: the about document inside $download is not the one that"
+  "a signed download changed|s/^package cmake .*/package cmake 0.1-other/|$scratch/changed-signed.exe|verify.sh: $scratch/changed-signed.exe is refused: the digest that its signature signs is not the file's own"
   "a byte of code changed|s/^package cmake .*/package cmake 0.1-other/|$scratch/changed.exe|  bytes that differ from the build: 1, the first at offset $text_byte, in section .text"
 )
 for refusal in "${refused_downloads[@]}"; do

@@ -101,7 +101,8 @@ class ExecutableForm(unittest.TestCase):
         for name, path in (('DADI21_22', os.environ['DORAR_EMBEDDED_PACK']),
                            ('400', os.environ['DORAR_EMBEDDED_ABOUT'])):
             with open(path, 'rb') as f:
-                self.assertEqual(pe_file.resource(self.data, name, EXE), f.read(), name)
+                start, end = pe_file.resource(self.data, name, EXE)
+                self.assertEqual(self.data[start:end], f.read(), name)
 
 
 if __name__ == '__main__':
