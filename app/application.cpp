@@ -2,6 +2,7 @@
 
 #include "app/error_box.h"
 #include "app/messages.h"
+#include "base/buffer_text.h"
 #include "base/utf16.h"
 #include "gui/com_init.h"
 #include "gui/error_boundary.h"
@@ -14,11 +15,8 @@ namespace {
 constexpr int kStartupFailureExitCode = 217;
 
 std::string ExecutableTitle() {
-  std::wstring path(MAX_PATH, L'\0');
-  DWORD length;
-  while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
-    path.resize(path.size() * 2);
-  path.resize(length);
+  const std::wstring path =
+      BufferText([](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(nullptr, buffer, size); });
   const size_t nameStart = path.find_last_of(L"\\/") + 1;  // npos + 1 is 0: a bare name
   std::wstring name = path.substr(nameStart);
   const size_t dot = name.rfind(L'.');

@@ -27,7 +27,7 @@ mkdir -p "$data"
 [ -f "$data/deep.zip" ] || python3 bench/make_archive.py deep "$data/deep.zip"
 [ -f "$data/folders.zip" ] || python3 bench/make_archive.py folders "$data/folders.zip"
 [ -f "$data/tiny.zip" ] || python3 bench/make_archive.py tiny "$data/tiny.zip"
-export WINEPREFIX=${WINEPREFIX:-$PWD/$root/wine/prefix}
+export WINEPREFIX=${WINEPREFIX:-$(realpath -ms "$root")/wine/prefix}
 tools/with-wine.sh python3 bench/measure.py "$build" "$data/pack.zip" "$data/big.zip" "$data/deep.zip" \
   "$data/folders.zip" "$data/tiny.zip" "$data" \
   "${1:-11}" "$win/unzipper.exe"

@@ -23,5 +23,5 @@ for shape in pack small trace; do
 done
 [ -f "$data/folders-2000.zip" ] || python3 bench/make_archive.py folders "$data/folders-2000.zip" 2000
 [ -f "$data/trace-folders.zip" ] || python3 bench/make_archive.py folders "$data/trace-folders.zip" 40
-export WINEPREFIX=${WINEPREFIX:-$PWD/$root/wine/prefix}
-tools/with-wine.sh python3 -B bench/wine_measure.py "$win/unzipper.exe" "$win/win32_loop.exe" "$data" "${1:-11}"
+export WINEPREFIX=${WINEPREFIX:-$(realpath -ms "$root")/wine/prefix}
+tools/with-wine.sh python3 bench/wine_measure.py "$win/unzipper.exe" "$win/win32_loop.exe" "$data" "${1:-11}"

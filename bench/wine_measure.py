@@ -23,7 +23,8 @@ import subprocess
 import sys
 import zipfile
 
-from measure import run, windows_path
+sys.dont_write_bytecode = True  # the source tree keeps no bytecode cache of the measurement
+from measure import run, windows_path  # noqa: E402
 
 WINE = "/usr/lib/wine/wine64"
 # The driver may take at most this share of the plain loop's median time, on each archive.

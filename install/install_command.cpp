@@ -1,6 +1,8 @@
 #include "install/install_command.h"
 
+#include "base/ascii.h"
 #include "install/messages.h"
+#include "install/publisher_url.h"
 #include "install/staging.h"
 
 #include <string_view>
@@ -19,9 +21,8 @@ bool IsDeviceNamespace(std::string_view afterTwoSeparators) {
 bool IsUncDevice(std::string_view device) {
   constexpr std::string_view kUnc = "UNC";
   if (device.size() < kUnc.size() || (device.size() > kUnc.size() && !IsSeparator(device[kUnc.size()]))) return false;
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   for (size_t i = 0; i < kUnc.size(); ++i) {
-    if (upper(device[i]) != kUnc[i]) return false;
+    if (AsciiUpper(device[i]) != kUnc[i]) return false;
   }
   return true;
 }
@@ -78,7 +79,7 @@ void InstallCommand(const InstallInputs& inputs, InstallSteps& steps) {
   steps.ShowMessage(install_messages::kThanksCaption, install_messages::kThanksText);
 
   // 9. The publisher's page, set when the program was built.
-  steps.OpenWebPage(DORAR_PUBLISHER_URL);
+  steps.OpenWebPage(kPublisherUrl);
 
   // 10. The default cursor returns as `busy` goes, then the staged files close.
 }

@@ -1,5 +1,6 @@
 #include "install/install_steps.h"
 
+#include "base/buffer_text.h"
 #include "base/handles.h"
 #include "base/messages.h"
 #include "base/rcdata.h"
@@ -19,15 +20,8 @@ namespace {
 // The variable's value, empty when it is unset; the system matches the name without regard to case.
 std::string EnvironmentVariable(const std::string& name) {
   const std::wstring wideName = Utf8ToUtf16(name);
-  std::wstring value;
-  DWORD length = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
-  // The value may change between the two calls; a result that no longer fits asks again.
-  while (length > value.size()) {
-    value.resize(length);
-    length = GetEnvironmentVariableW(wideName.c_str(), value.data(), static_cast<DWORD>(value.size()));
-  }
-  value.resize(length);
-  return Utf16ToUtf8(value);
+  return Utf16ToUtf8(
+      BufferText([&](wchar_t* buffer, DWORD size) { return GetEnvironmentVariableW(wideName.c_str(), buffer, size); }));
 }
 
 // The shell's codes are its own or the system's error codes (install/messages.h).
@@ -90,14 +84,9 @@ void Win32InstallSteps::Extract(const StagedPackage& archive, const std::string&
 
 void Win32InstallSteps::ChangeCurrentDirectory(const std::string& folder) {
   const std::wstring text = Utf8ToUtf16(folder);
-  std::wstring full(MAX_PATH, L'\0');
-  DWORD length = GetFullPathNameW(text.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (length >= full.size()) {
-    full.resize(length);
-    length = GetFullPathNameW(text.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  }
-  if (length == 0) throw EInOutError(MappedIoErrorCode(GetLastError()));
-  full.resize(length);
+  const std::wstring full =
+      BufferText([&](wchar_t* buffer, DWORD size) { return GetFullPathNameW(text.c_str(), size, buffer, nullptr); });
+  if (full.empty()) throw EInOutError(MappedIoErrorCode(GetLastError()));
   if (!SetCurrentDirectoryW(WithoutTrailingBackslashes(full).c_str())) {
     throw EInOutError(MappedIoErrorCode(GetLastError()));
   }

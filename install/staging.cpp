@@ -1,5 +1,6 @@
 #include "install/staging.h"
 
+#include "base/ascii.h"
 #include "base/errors.h"
 #include "base/page_buffer.h"
 
@@ -40,10 +41,7 @@ private:
 std::string PackageResourceName(const std::string& item) {
   if (item.size() <= kExtensionLength) return {};
   std::string name = item.substr(0, item.size() - kExtensionLength);
-  // Only a to z: a locale-aware upper-casing would change UTF-8 bytes that FindResourceA never matches anyway.
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::transform(name.begin(), name.end(), name.begin(), AsciiUpper);
   return name;
 }
 

@@ -13,8 +13,7 @@ import io
 import os
 import sys
 
-# The build runs this from the source tree, which keeps no bytecode cache of its neighbour.
-sys.dont_write_bytecode = True
+sys.dont_write_bytecode = True  # the source tree keeps no bytecode cache of the writer
 from zipwriter import NeedsZip64, ZipWriter, ntfs_times  # noqa: E402
 
 MAX_NAME = 23

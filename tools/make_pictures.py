@@ -14,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # the source tree keeps no bytecode cache of the drawing library
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from imagelib import (Canvas, box, canvas_palette_png, canvas_png, circle, hex_colour, mix, polygon,  # noqa: E402
                       ppm_bytes, ring, segment, subtract, union)

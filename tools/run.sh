@@ -4,22 +4,22 @@
 # folder (build/demo-game/NHL 09), so that the whole installation can be tried end to end.
 # With a display the installer runs there until its window is closed. Without one it runs on a private Xvfb
 # display; a screenshot of the screen goes to build/screenshot.png, its path is printed, and everything stops.
-#   DORAR_BUILD   build root (default: build)
+#   DORAR_BUILD   build root (default: build; a relative one lies in the repository)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 
-build=${DORAR_BUILD:-build}
+build=$(realpath -ms "${DORAR_BUILD:-build}")
 cmake --preset windows -B "$build/win"
 cmake --build "$build/win" --target DorarAddons
 
-export WINEPREFIX=$PWD/$build/wine/run-prefix
+export WINEPREFIX=$build/wine/run-prefix
 source tools/wine-env.sh
 wine_prefix_create
 
 # The game archives that the pack's script works on, as empty placeholders; the stand-in script checks that
 # they are there and reports the command-line tools, which the demo does not have, as missing.
-game="$PWD/$build/demo-game/NHL 09"
+game="$build/demo-game/NHL 09"
 for archive in fe/local.viv fe/bgapt.viv fe/pnapt.viv fe/gameapt.viv fe/tlogoapt.viv gamedata/misc.viv \
                preload/fboot.viv preload/fmisc.viv preload/czone.viv preload/gmisc.viv preload/fapt.viv \
                preload/gloadscr.viv preload/faudio.viv preload/gaudio.viv preload/gaudiofa.viv; do
@@ -48,4 +48,4 @@ installer=$!
 sleep 5
 import -window root "$build/screenshot.png"
 kill "$installer" 2>/dev/null || true
-echo "Screenshot of the installer: $PWD/$build/screenshot.png"
+echo "Screenshot of the installer: $build/screenshot.png"

@@ -1,5 +1,6 @@
 #include "zip/file_stream.h"
 
+#include "base/buffer_text.h"
 #include "base/messages.h"
 #include "base/utf16.h"
 #include "zip/long_path_win32.h"
@@ -27,20 +28,6 @@ size_t InPieces(Byte* bytes, size_t count, Call call) {
   return done;
 }
 
-// The text that a system call writes into a buffer, which it names the size of when it is too small; empty when
-// the call fails.
-template <typename Call>
-std::wstring GrownText(Call call) {
-  std::wstring text(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = call(text.data(), static_cast<DWORD>(text.size()));
-    if (length == 0) return {};
-    const bool fits = length < text.size();
-    text.resize(length);
-    if (fits) return text;
-  }
-}
-
 // A full name without the long-name prefix that the system's final names carry: "\\?\C:\..." is "C:\...",
 // "\\?\UNC\server\..." is "\\server\...".
 std::wstring WithoutLongPrefix(std::wstring name) {
@@ -59,13 +46,13 @@ bool IsPlainFileAt(HANDLE file, const std::wstring& name) {
     return false;
   }
   const std::wstring full =
-      GrownText([&](wchar_t* text, DWORD size) { return GetFullPathNameW(name.c_str(), size, text, nullptr); });
+      BufferText([&](wchar_t* text, DWORD size) { return GetFullPathNameW(name.c_str(), size, text, nullptr); });
   // Long names need every folder on the way listed; where one cannot be, the full name stands, which can only
   // make a short name refused, never a file elsewhere taken.
   std::wstring normal =
-      GrownText([&](wchar_t* text, DWORD size) { return GetLongPathNameW(full.c_str(), text, size); });
+      BufferText([&](wchar_t* text, DWORD size) { return GetLongPathNameW(full.c_str(), text, size); });
   if (normal.empty()) normal = full;
-  const std::wstring opened = GrownText([&](wchar_t* text, DWORD size) {
+  const std::wstring opened = BufferText([&](wchar_t* text, DWORD size) {
     return GetFinalPathNameByHandleW(file, text, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   });
   if (normal.empty() || opened.empty()) return false;

@@ -1,5 +1,6 @@
 #include "zip/long_path_win32.h"
 
+#include "base/buffer_text.h"
 #include "base/utf16.h"
 
 #include <windows.h>
@@ -20,14 +21,7 @@ bool StartsWith(std::string_view name, std::string_view prefix) { return name.su
 // doubled separators resolved, "/" turned into "\\", trailing dots and spaces of components dropped. Empty when
 // the system cannot.
 std::wstring FullPathName(const std::wstring& name) {
-  std::wstring full(name.size() + MAX_PATH, L'\0');
-  DWORD length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (length >= full.size()) {
-    full.resize(length);
-    length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  }
-  full.resize(length < full.size() ? length : 0);
-  return full;
+  return BufferText([&](wchar_t* buffer, DWORD size) { return GetFullPathNameW(name.c_str(), size, buffer, nullptr); });
 }
 
 // The prefixes are ASCII, so a UTF-16 name begins with one when its first units are the prefix's bytes.

@@ -203,7 +203,6 @@ namespace zip_flags {
 constexpr uint16_t kEncrypted = 0x0001;
 constexpr uint16_t kDataDescriptor = 0x0008;
 constexpr uint16_t kPatchData = 0x0020;
-constexpr uint16_t kUtf8Name = 0x0800;
 }  // namespace zip_flags
 
 // Compression methods by number; each decoder names the one it decodes.

@@ -1,10 +1,10 @@
 #include "zip/unsafe_name.h"
 
+#include "base/ascii.h"
 #include "zip/partial_name.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
 
 namespace {
@@ -18,9 +18,8 @@ bool EndsInDotOrSpace(std::string_view component) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
 // A component that Windows opens as a device: data written there is lost, and a serial port can block the

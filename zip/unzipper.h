@@ -118,6 +118,12 @@ protected:
                                      const std::string& extra);
   // The output name, valid until the next entry's.
   const std::string& GetOutputFileName(const TFullZipFileEntry& entry);
+  // Where an entry goes once UnZipOneFile has accepted it: a folder made and given its time and attributes, or a
+  // file written through OpenOutput, DoUnzip and CloseOutput. A check that decodes an archive without writing it
+  // anywhere overrides both.
+  virtual void ExtractFolder(const TFullZipFileEntry& entry, const std::string& outputName);
+  virtual void ExtractFile(TFullZipFileEntry& entry, const LocalHeader& local, const std::string& outputName,
+                           const std::string& directoryName);
   OutputFile OpenOutput(const std::string& outputName);
   // `directoryName` names the entry if its decoded data turns out to overlap bytes already used.
   void DoUnzip(TFullZipFileEntry& entry, const LocalHeader& local, TStream& output, const std::string& directoryName);

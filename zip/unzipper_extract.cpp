@@ -52,8 +52,7 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
     // The output folder is the player's game folder: an entry for it changes nothing of it. A file entry of
     // that name goes on, to fail where the file is created: the folder is no file.
     if (NamesOutputFolder(entry.DiskFileName)) return;
-    ForceDirectories(outputName);
-    SetAttributes(outputName, entry);
+    ExtractFolder(entry, outputName);
     return;
   }
   // Refuse an unknown method before the file exists, so that it leaves nothing behind.
@@ -67,6 +66,16 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
     const uint64_t dataEnd = SaturatingEnd(dataStart, size);
     if (dataEnd <= static_cast<uint64_t>(Archive().Size())) ClaimRegion(directoryName, dataStart, dataEnd);
   }
+  ExtractFile(entry, local, outputName, directoryName);
+}
+
+void TUnZipper::ExtractFolder(const TFullZipFileEntry& entry, const std::string& outputName) {
+  ForceDirectories(outputName);
+  SetAttributes(outputName, entry);
+}
+
+void TUnZipper::ExtractFile(TFullZipFileEntry& entry, const LocalHeader& local, const std::string& outputName,
+                            const std::string& directoryName) {
   // A failure before CloseOutput leaves no file of the entry's and whatever stood under its name untouched.
   OutputFile output = OpenOutput(outputName);
   DoUnzip(entry, local, output.Stream(), directoryName);

@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "install/install_steps.h"
 #include "install/messages.h"
+#include "install/publisher_url.h"
 #include "install/staging.h"
 #include "tests/support/expect_error.h"
 #include "zip/messages.h"
@@ -119,6 +120,9 @@ std::vector<std::string> Replaced(std::vector<std::string> lines, size_t index, 
   return lines;
 }
 
+// The web page is the build's.
+const std::string kOpenWebPage = std::string("OpenWebPage ") + kPublisherUrl;
+
 const std::vector<std::string> kCompleteRun = {
     R"(TempFolder)",
     R"(StagePackages C:\Temp\ [Dadi21_22.zip])",
@@ -128,7 +132,7 @@ const std::vector<std::string> kCompleteRun = {
     R"(ChangeCurrentDirectory C:\Games\NHL 09)",
     R"(StartScript .Install_Veda.bat)",
     R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
-    "OpenWebPage " DORAR_PUBLISHER_URL,
+    kOpenWebPage,
     R"(Cursor default)",
     R"(Close C:\Temp\\Dadi21_22.zip)",
 };
@@ -219,8 +223,8 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists C:\Games\NHL 09\)",
         R"(Cursor busy)", R"(Extract C:\Temp\\Dadi21_22.zip to C:\Games\NHL 09\)",
         R"(ChangeCurrentDirectory C:\Games\NHL 09\)", R"(StartScript .Install_Veda.bat)",
-        R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)", "OpenWebPage " DORAR_PUBLISHER_URL,
-        R"(Cursor default)", R"(Close C:\Temp\\Dadi21_22.zip)"},
+        R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)", kOpenWebPage, R"(Cursor default)",
+        R"(Close C:\Temp\\Dadi21_22.zip)"},
        ""},
       {"a relative folder resolved once instead of against the directory that the first run made current",
        R"(C:\Temp\)",
@@ -230,7 +234,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        {R"(TempFolder)", R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists NHL 09)", R"(Cursor busy)",
         R"(Extract C:\Temp\\Dadi21_22.zip to NHL 09)", R"(ChangeCurrentDirectory NHL 09)",
         R"(StartScript .Install_Veda.bat)", R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
-        "OpenWebPage " DORAR_PUBLISHER_URL, R"(Cursor default)", R"(Close C:\Temp\\Dadi21_22.zip)", R"(TempFolder)",
+        kOpenWebPage, R"(Cursor default)", R"(Close C:\Temp\\Dadi21_22.zip)", R"(TempFolder)",
         R"(StagePackages C:\Temp\ [Dadi21_22.zip])", R"(FolderExists NHL 09)",
         R"(ShowMessage Warging | Directory NHL 09 not exist!)", R"(Close C:\Temp\\Dadi21_22.zip)"},
        ""},
@@ -257,7 +261,7 @@ TEST(InstallCommand, RunsItsStepsInOrderAndStopsWhereTheySay) {
        {R"(TempFolder)", R"(StagePackages  [Dadi21_22.zip])", R"(FolderExists C:\Games\NHL 09)", R"(Cursor busy)",
         R"(Extract \Dadi21_22.zip to C:\Games\NHL 09)", R"(ChangeCurrentDirectory C:\Games\NHL 09)",
         R"(StartScript missing.bat)", R"(ShowMessage Thank you | Thanks for Addons install - Dorar Addons)",
-        "OpenWebPage " DORAR_PUBLISHER_URL, R"(Cursor default)", R"(Close \Dadi21_22.zip)"},
+        kOpenWebPage, R"(Cursor default)", R"(Close \Dadi21_22.zip)"},
        ""},
   };
   for (const auto& c : cases) {

@@ -289,6 +289,7 @@ osslsigncode sign -pkcs12 "$keys/publisher.p12" -readpass "$keys/password.txt" -
 one_byte_changed() {
   python3 - "$1" "$2" "$root/tools" <<'EOF'
 import sys
+sys.dont_write_bytecode = True  # the source tree keeps no bytecode cache of the tool
 sys.path.insert(0, sys.argv[3])
 import pe_file
 data = bytearray(open(sys.argv[1], 'rb').read())
@@ -362,7 +363,7 @@ check "verifier: says it is another certificate" verifier_said other-signer \
 one_byte_changed "$download" "$scratch/changed-signed.exe"
 # The same build unsigned, as the release built it a second time, with one byte of code changed.
 one_byte_changed "$DORAR_BUILD/release-again/DorarAddons.exe" "$scratch/changed.exe"
-text_byte=$(python3 -c "import sys; sys.path.insert(0, sys.argv[1]); import pe_file
+text_byte=$(python3 -c "import sys; sys.dont_write_bytecode = True; sys.path.insert(0, sys.argv[1]); import pe_file
 print(hex(next(s[3] for s in pe_file.PeFile(open(sys.argv[2], 'rb').read(), '').sections if s[0] == '.text') + 0x100))" \
   "$root/tools" "$download")
 cmake_here=$(dpkg-query -W -f='${Version}' cmake)

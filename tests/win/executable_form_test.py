@@ -16,6 +16,7 @@ import sys
 import unittest
 
 EXE, SOURCE_DIR, BUILD_DIR, CONFIG = sys.argv[1:5]
+sys.dont_write_bytecode = True  # the source tree keeps no bytecode cache of the tool
 sys.path.insert(0, os.path.join(SOURCE_DIR, 'tools'))
 import pe_file  # noqa: E402
 
