@@ -10,7 +10,8 @@ class ArchiveRegions {
 public:
   // Both ask for [start, end); an empty stretch overlaps nothing.
   bool Overlaps(uint64_t start, uint64_t end) const;
-  // Only stretches that overlap nothing recorded are added, so the recorded ones stay disjoint and sorted.
+  // Only stretches that overlap nothing recorded are added, so the recorded ones stay disjoint and sorted; one that
+  // meets a recorded one joins it.
   void Add(uint64_t start, uint64_t end);
   void Clear() { byStart_.clear(); }
 
