@@ -1,4 +1,4 @@
-#include "zip/unsafe_name.h"
+#include "zip/entry_name.h"
 
 #include "base/ascii.h"
 #include "zip/partial_name.h"

@@ -4,9 +4,9 @@
 
 #include "zip/attributes.h"
 #include "zip/crc32.h"
+#include "zip/entry_name.h"
 #include "zip/file_system.h"
 #include "zip/messages.h"
-#include "zip/unsafe_name.h"
 
 #include <algorithm>
 #include <vector>
