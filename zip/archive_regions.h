@@ -10,7 +10,9 @@ class ArchiveRegions {
 public:
   // Both ask for [start, end); an empty stretch overlaps nothing.
   bool Overlaps(uint64_t start, uint64_t end) const;
-  // Only stretches that overlap nothing recorded are added, so the recorded ones stay disjoint and sorted.
+  // Records the stretch without looking at the others: its caller (TUnZipper::ClaimRegion) asks Overlaps first and
+  // refuses the entry when it does, and only that keeps the recorded stretches disjoint and sorted, as Overlaps
+  // needs. A stretch added over another would make Overlaps miss later overlaps.
   void Add(uint64_t start, uint64_t end);
   void Clear() { byStart_.clear(); }
 

@@ -1,6 +1,6 @@
-// Windows refuses long paths unless they carry the "\\?\" prefix, which also switches off the system's own path
-// normalisation, so the rule normalises first; extracted trees can easily be that deep. Without the prefix a folder's
-// name stops at 247 UTF-16 units (MAX_PATH less the room for an 8.3 file name) and a file's at 259.
+// Windows refuses long paths unless they carry the "\\?\" prefix, and extracted trees can easily be that deep.
+// Without the prefix a folder's name stops at 247 UTF-16 units (MAX_PATH less the room for an 8.3 file name) and a
+// file's at 259. The prefix also switches off the system's own path normalisation, so the rule normalises first.
 #pragma once
 
 #include <cstddef>
