@@ -13,6 +13,11 @@ constexpr size_t kMaxSystemName = 32767;
 // included.
 constexpr size_t kMaxPlainName = 247;
 
+// The name made absolute against the current directory and normal as the system would make it below the long-name
+// length: ".", ".." and doubled separators resolved, "/" turned into "\\", trailing dots and spaces of components
+// dropped. Empty when the system cannot, with GetLastError telling why.
+std::wstring FullPathName(const std::wstring& name);
+
 // A name already in the "\\?\" or "\\.\" form stays as it is, and so does a name of at most kMaxPlainName UTF-16
 // units whose full form is as short. Any other name is made absolute and normal (GetFullPathNameW: ".", "..",
 // doubled separators and "/" resolved, as the system itself does below that length), then a network name
