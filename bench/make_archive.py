@@ -13,6 +13,13 @@
                                  a time of its own per entry; where the cost per file dominates
   make_archive.py trace ARCHIVE  40 small files in the one folder "data", no folder entry, host 3, for counting
                                  the file calls per entry in a folder that already exists
+  make_archive.py folders ARCHIVE [COUNT]
+                                 COUNT empty folders (default 10,000), nothing else: one top folder per hundred,
+                                 each entry after its parent's, host 3, mode 0755, a time of its own per entry;
+                                 where the cost of making a folder dominates
+  make_archive.py tiny ARCHIVE   20,000 one-byte Deflate files, 1,000 in each of 20 folders that have no entry of
+                                 their own, host 3, mode 0644, a time of its own per entry; where the cost per entry
+                                 beyond its system calls shows
 
 The content is a vocabulary of 20 random tiles of 256 bytes, each use followed by 16 fresh random bytes,
 which Deflate packs about 11:1 like the pack's pictures and containers. A fixed seed makes every run write
@@ -145,5 +152,22 @@ def trace(path):
                           dos_time(n)) for n in range(40)], False)
 
 
+def folders(path, count=10_000):
+    entries = []
+    for n in range(count):
+        top, below = divmod(n, 100)
+        name = f"top{top:03d}/" if below == 0 else f"top{top:03d}/sub{below:02d}/"
+        entries.append((name, [], UNIX_FOLDER, dos_time(n)))
+    write_archive(path, entries, False)
+
+
+def tiny(path):
+    entries = [(f"t{n // 1000:02d}/f{n % 1000:03d}.txt", [bytes([65 + n % 26])], UNIX_FILE, dos_time(n))
+               for n in range(20_000)]
+    write_archive(path, entries, False)
+
+
 if __name__ == "__main__":
-    {"pack": pack, "big": big, "deep": deep, "small": small, "trace": trace}[sys.argv[1]](sys.argv[2])
+    shape = {"pack": pack, "big": big, "deep": deep, "small": small, "trace": trace, "folders": folders,
+             "tiny": tiny}[sys.argv[1]]
+    shape(sys.argv[2], *map(int, sys.argv[3:]))

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Times the reader against the plain zlib loop and bsdtar (libarchive) on the pack-shaped archive, counts the system calls each makes
-per entry there, and measures the driver's peak memory on the 1 GiB entry.
+per entry there, and measures the driver's peak memory on the 1 GiB entry; then times the reader against bsdtar on
+the pack extracted into output folders of every name length from 12 to 22 characters, on 10,000 empty folders and
+on 20,000 one-byte files, with the instructions (callgrind) and system calls that each makes per entry there.
 
-  measure.py BUILD_DIR PACK_ARCHIVE BIG_ARCHIVE DEEP_ARCHIVE SCRATCH RUNS [WINDOWS_DRIVER]
+  measure.py BUILD_DIR PACK_ARCHIVE BIG_ARCHIVE DEEP_ARCHIVE FOLDERS_ARCHIVE TINY_ARCHIVE SCRATCH RUNS [WINDOWS_DRIVER]
 
 Every run extracts into a fresh, empty folder (emptied outside the timing); the runs of the programs alternate
 so that they share the machine's state alike. Prints each program's median wall and CPU times and their ratios
@@ -10,6 +12,11 @@ to the plain zlib loop, the driver's peak resident memory, and the time the driv
 one-letter folders (whose file no system can create, so the run fails). With WINDOWS_DRIVER (the Windows build of the
 driver, run through Wine with a wineserver already up) the product's own path is timed in the same rotation;
 its CPU time is only the Wine loader's share, so its wall time is the figure to read.
+
+Where the buffers land in memory follows the length of the output folder's name (it is allocated before them), so
+the pack is timed into a folder of each length. Wall times on a shared machine move by more than the differences
+that matter on the many-entry archives; their instruction counts (callgrind, the program's own work in user space)
+and system call counts (the kernel's share) do not, and are printed beside them.
 """
 import os
 import resource
@@ -27,6 +34,12 @@ TARGET_RATIO_BSDTAR = 0.97
 # System calls per entry that a run of the reader may make, the output files' own included: each costs more
 # under Wine and on Windows than here.
 TARGET_CALLS_PER_ENTRY = 8
+# The reader's share of bsdtar's median time on the pack into a folder of each name length, on 10,000 empty folders
+# and on 20,000 one-byte files.
+TARGET_RATIO_NAME_LENGTHS = 0.97
+TARGET_RATIO_FOLDERS = 1.00
+TARGET_RATIO_TINY = 0.90
+NAME_LENGTHS = range(12, 23)
 
 
 def run(command):
@@ -69,15 +82,91 @@ def system_calls(command):
         return int(summary.read().strip().splitlines()[-1].split()[3])
 
 
+def instructions(command):
+    """The instructions a command executes in user space, from callgrind's total (its start-up included)."""
+    with tempfile.TemporaryDirectory() as folder:
+        result = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={folder}/out", *command],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if result.returncode != 0:
+            sys.exit(f"failed under callgrind: {' '.join(command)}")
+        for line in result.stderr.splitlines():
+            if "Collected :" in line:
+                return int(line.split(":")[1].strip().replace(",", ""))
+    sys.exit(f"no instruction count from callgrind: {' '.join(command)}")
+
+
+def medians(programs, runs, out):
+    """Median wall and CPU seconds of each program's runs, alternating (the order swapped every run), each into a
+    fresh, empty folder `out`."""
+    wall = {name: [] for name in programs}
+    cpu = {name: [] for name in programs}
+    order = list(programs)
+    for _ in range(runs):
+        for name in order:
+            shutil.rmtree(out, ignore_errors=True)
+            os.makedirs(out)
+            subprocess.run(["sync"])
+            seconds, cpu_seconds = run(programs[name](out))
+            wall[name].append(seconds)
+            cpu[name].append(cpu_seconds)
+        order.reverse()
+    shutil.rmtree(out, ignore_errors=True)
+    return ({name: statistics.median(times) for name, times in wall.items()},
+            {name: statistics.median(times) for name, times in cpu.items()})
+
+
+def verdict(ratio, target):
+    return f"{ratio:.3f} (target <= {target:.2f}: {'met' if ratio <= target else 'NOT met'})"
+
+
+def against_bsdtar(title, archive, reader, scratch, runs, target):
+    """The reader against bsdtar on one of the many-entry archives: times, instructions and system calls."""
+    out = os.path.join(scratch, "out")
+    programs = {"unzipper": lambda folder: [reader, archive, folder],
+                "bsdtar": lambda folder: ["bsdtar", "-xf", archive, "-C", folder]}
+    wall, cpu = medians(programs, runs, out)
+    entries = len(zipfile.ZipFile(archive).infolist())
+    print(f"\n{title}: {entries:,} entries, {runs} runs each; medians, then per entry (one run each)")
+    print(f"{'program':<12}{'wall s':>8}{'cpu s':>8}{'instructions':>14}{'system calls':>14}")
+    for name, command in programs.items():
+        counts = []
+        for count in (instructions, system_calls):
+            shutil.rmtree(out, ignore_errors=True)
+            os.makedirs(out)
+            counts.append(count(command(out)))
+        shutil.rmtree(out, ignore_errors=True)
+        print(f"{name:<12}{wall[name]:>8.3f}{cpu[name]:>8.3f}{counts[0] / entries:>14,.0f}{counts[1] / entries:>14.2f}")
+    print(f"target: unzipper wall / bsdtar wall: {verdict(wall['unzipper'] / wall['bsdtar'], target)}")
+
+
+def name_lengths(pack, reader, scratch, runs):
+    """The reader against bsdtar on the pack, into an output folder of each name length."""
+    print(f"\npack-shaped archive into output folders of names {NAME_LENGTHS[0]} to {NAME_LENGTHS[-1]} characters "
+          f"long, {runs} runs each; medians")
+    print(f"{'length':<8}{'unzipper s':>12}{'bsdtar s':>10}  unzipper / bsdtar")
+    worst = 0.0
+    for length in NAME_LENGTHS:
+        out = os.path.join(scratch, "out" + "x" * (length - 3))
+        programs = {"unzipper": lambda folder: [reader, pack, folder],
+                    "bsdtar": lambda folder: ["bsdtar", "-xf", pack, "-C", folder]}
+        wall, _ = medians(programs, runs, out)
+        ratio = wall["unzipper"] / wall["bsdtar"]
+        worst = max(worst, ratio)
+        print(f"{length:<8}{wall['unzipper']:>12.3f}{wall['bsdtar']:>10.3f}  "
+              f"{verdict(ratio, TARGET_RATIO_NAME_LENGTHS)}")
+    print(f"target: every length at most {TARGET_RATIO_NAME_LENGTHS:.2f} x bsdtar; the worst: "
+          f"{verdict(worst, TARGET_RATIO_NAME_LENGTHS)}")
+
+
 def windows_path(path):
     """The name Wine's programs see for a host path (drive Z: is the root)."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def main():
-    build, pack, big, deep, scratch = sys.argv[1:6]
-    runs = int(sys.argv[6])
-    windows_driver = sys.argv[7] if len(sys.argv) > 7 else None
+    build, pack, big, deep, folders, tiny, scratch = sys.argv[1:8]
+    runs = int(sys.argv[8])
+    windows_driver = sys.argv[9] if len(sys.argv) > 9 else None
     out = os.path.join(scratch, "out")
     reader = "unzipper (this reader)"
     loop = "plain zlib loop"
@@ -146,6 +235,11 @@ def main():
             seconds.append(failing_run_seconds(command))
         shutil.rmtree(out, ignore_errors=True)
         print(f"59,999-character name of one-letter folders, {name}: median {statistics.median(seconds):.3f} s")
+
+    reader_path = os.path.join(build, "unzipper")
+    name_lengths(pack, reader_path, scratch, runs)
+    against_bsdtar("10,000 empty folders", folders, reader_path, scratch, runs, TARGET_RATIO_FOLDERS)
+    against_bsdtar("20,000 one-byte files", tiny, reader_path, scratch, runs, TARGET_RATIO_TINY)
 
 
 if __name__ == "__main__":

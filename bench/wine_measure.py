@@ -4,14 +4,15 @@ per entry.
 
   wine_measure.py DRIVER LOOP DATA RUNS
 
-DATA holds the archives pack.zip, small.zip and trace.zip (bench/make_archive.py) and takes the output folders.
+DATA holds the archives pack.zip, small.zip, folders-2000.zip, trace.zip and trace-folders.zip (bench/make_archive.py)
+and takes the output folders.
 Run inside a Wine session (tools/with-wine.sh), so that every program starts against the one wineserver already
 up. First both programs extract each archive once and must give the same files: names, bytes, modification times
 and attributes. Then, per archive, RUNS runs of each program, alternating (the order swapped every run), each
 into a fresh, empty folder (emptied and synced outside the timing); prints the median wall times and the ratio of
 the driver's median to the loop's. Last, each program extracts trace.zip under Wine's relay trace, once into an
-existing folder that holds nothing and once more over the files it wrote, and the Win32 file calls that concern
-the output are counted per entry (see FILE_CALLS).
+existing folder that holds nothing and once more over the files it wrote, and trace-folders.zip (40 folders) into an
+empty folder, and the Win32 file calls that concern the output are counted per entry (see FILE_CALLS).
 """
 import collections
 import os
@@ -29,9 +30,11 @@ WINE = "/usr/lib/wine/wine64"
 # The driver may take at most this share of the plain loop's median time, on each archive.
 TARGET_RATIO = 1.10
 # Win32 file calls per entry for a new file in a folder that already exists; a replaced file may add two: the look
-# at what stands under its name, and the partial file's rename through its handle.
+# at what stands under its name, and the partial file's rename through its handle. A new folder: made, then opened,
+# looked at (a file of its name keeps its own time), its time and attributes set in one call, and closed.
 TARGET_CALLS_NEW = 5
 TARGET_CALLS_REPLACED = TARGET_CALLS_NEW + 2
+TARGET_CALLS_FOLDER = 5
 
 # The kernel32 and KernelBase functions that reach the file system (each a round trip to the wineserver under
 # Wine, a pass through the file-system filters on Windows), by how they name what they touch: a path as first
@@ -157,8 +160,10 @@ def main():
     driver, loop, data = sys.argv[1:4]
     runs = int(sys.argv[4])
     archives = {"pack-shaped archive": os.path.join(data, "pack.zip"),
-                "2,000 small files": os.path.join(data, "small.zip")}
+                "2,000 small files": os.path.join(data, "small.zip"),
+                "2,000 empty folders": os.path.join(data, "folders-2000.zip")}
     trace_archive = os.path.join(data, "trace.zip")
+    trace_folders = os.path.join(data, "trace-folders.zip")
     programs = {"unzipper.exe (driver)": driver, "win32_loop.exe": loop}
 
     def command(program, archive, out):
@@ -167,7 +172,7 @@ def main():
     outs = {name: os.path.join(data, f"wine-out-{n}") for n, name in enumerate(programs)}
 
     # The loop is a yardstick only if it writes what the driver writes.
-    for archive in [*archives.values(), trace_archive]:
+    for archive in [*archives.values(), trace_archive, trace_folders]:
         for name, out in outs.items():
             fresh(out)
             run(command(name, archive, out))
@@ -198,18 +203,22 @@ def main():
         verdict = "met" if ratio <= TARGET_RATIO else "NOT met"
         print(f"driver / loop, ratio of the medians: {ratio:.2f} (target <= {TARGET_RATIO:.2f}: {verdict})")
 
-    entries = len(zipfile.ZipFile(trace_archive).infolist())
     environment = dict(os.environ, WINEDEBUG="+relay")
-    # The first traced run writes into an empty "data" folder, the second over the files that the first left there.
-    for case, target, empty_first in (("new files in an existing folder", TARGET_CALLS_NEW, True),
-                                      ("every file replaced", TARGET_CALLS_REPLACED, False)):
+    # The first traced run writes into an empty "data" folder, the second over the files that the first left there
+    # (fresh_with None);
+    # the third makes folders in an empty output folder.
+    for case, archive, target, fresh_with in (
+            ("new files in an existing folder", trace_archive, TARGET_CALLS_NEW, ["data"]),
+            ("every file replaced", trace_archive, TARGET_CALLS_REPLACED, None),
+            ("new folders", trace_folders, TARGET_CALLS_FOLDER, [])):
+        entries = len(zipfile.ZipFile(archive).infolist())
         counts = {}
         for name, out in outs.items():
-            if empty_first:
-                fresh(out, "data")
+            if fresh_with is not None:
+                fresh(out, *fresh_with)
             trace_path = os.path.join(data, "relay.txt")
             with open(trace_path, "w") as trace:
-                if subprocess.run(command(name, trace_archive, out), stdout=subprocess.DEVNULL, stderr=trace,
+                if subprocess.run(command(name, archive, out), stdout=subprocess.DEVNULL, stderr=trace,
                                   env=environment).returncode != 0:
                     sys.exit(f"failed under the relay trace: {name}")
             counts[name] = file_calls(trace_path, windows_path(out))

@@ -2,11 +2,11 @@
 
 #include "base/ascii.h"
 #include "base/errors.h"
+#include "base/page_buffer.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -72,7 +72,8 @@ void ResourceView::SetPosition(int64_t position) {
 
 void CopyInChunks(TStream& from, TStream& to) {
   auto remaining = static_cast<std::uint64_t>(from.Size());
-  std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kCopyChunkSize, remaining)));
+  // Page-aligned, as the file's write takes it best.
+  PageBuffer buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kCopyChunkSize, remaining)));
   while (remaining > 0) {
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), remaining));
     from.ReadBuffer(buffer.data(), count);

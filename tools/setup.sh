@@ -2,8 +2,8 @@
 # Installs the Debian packages the project needs, only those that are missing.
 #   tools/setup.sh            build, test and run
 #   tools/setup.sh fuzz       adds clang with libFuzzer
-#   tools/setup.sh bench      adds GNU time and strace for the benchmark's peak-memory and system-call figures, and
-#                             bsdtar as a peer to time the reader against
+#   tools/setup.sh bench      adds GNU time, strace and valgrind for the benchmark's peak-memory, system-call and
+#                             instruction figures, and bsdtar as a peer to time the reader against
 #   tools/setup.sh release    adds what signs and checks the release: osslsigncode, OpenSSL and its PKCS#11 engine
 #                             for keys in a token or HSM, SoftHSM2 and OpenSC's pkcs11-tool for a token made in
 #                             software (the README's example and the signing test)
@@ -16,7 +16,7 @@ backports=()
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    bench) packages+=(time strace libarchive-tools) ;;
+    bench) packages+=(time strace libarchive-tools valgrind) ;;
     release) packages+=(openssl libengine-pkcs11-openssl softhsm2 opensc) backports+=(osslsigncode=2.9) ;;
     *) echo "setup.sh: unknown extra '$extra'" >&2; exit 2 ;;
   esac

@@ -37,24 +37,23 @@ std::string ZlibErrorText(int code) {
   }
 }
 
-// Owns one raw inflate stream; inflateEnd runs on every path out of the decoder.
-class InflateStream {
-public:
-  InflateStream() {
-    const int result = inflateInit2(&stream_, -MAX_WBITS);
-    if (result != Z_OK) throw EDecompressionError(ZlibErrorText(result));
-  }
-  InflateStream(const InflateStream&) = delete;
-  InflateStream& operator=(const InflateStream&) = delete;
-  ~InflateStream() { inflateEnd(&stream_); }
-  z_stream* operator->() { return &stream_; }
-  z_stream* get() { return &stream_; }
-
-private:
-  z_stream stream_{};
-};
-
 }  // namespace
+
+InflateStream::InflateStream() : stream_(std::make_unique<z_stream>()) {}
+
+InflateStream::~InflateStream() {
+  if (made_) inflateEnd(stream_.get());
+}
+
+z_stream& InflateStream::Start() {
+  const int result = made_ ? inflateReset(stream_.get()) : inflateInit2(stream_.get(), -MAX_WBITS);
+  if (result != Z_OK) throw EDecompressionError(ZlibErrorText(result));
+  made_ = true;
+  // What the previous entry's decoding read ahead is not this entry's data.
+  stream_->next_in = nullptr;
+  stream_->avail_in = 0;
+  return *stream_;
+}
 
 TDeCompressor::TDeCompressor(TStream& input, TStream& output, uint32_t chunkSize, TransferBuffers& buffers)
     : InputStream(input), OutputStream(output), ChunkSize(chunkSize), Buffers(buffers) {}
@@ -64,34 +63,34 @@ void TInflater::Decompress() {
   uint64_t inputRead = 0;
   // A zero chunk could never hold output, so the loop would not end.
   const size_t batch = static_cast<size_t>(std::max<uint32_t>(ChunkSize, 1)) * kChunksPerWrite;
-  if (Buffers.input.size() < kInputPiece) Buffers.input.resize(kInputPiece);
-  if (Buffers.output.size() < batch) Buffers.output.resize(batch);
+  Buffers.input.Reserve(kInputPiece);
+  Buffers.output.Reserve(batch);
   Bytef* const input = Buffers.input.data();
   Bytef* const chunk = Buffers.output.data();
-  InflateStream zs;
+  z_stream& zs = Buffers.inflate.Start();
   for (bool ended = false; !ended;) {
-    zs->next_out = chunk;
-    zs->avail_out = static_cast<uInt>(batch);
-    while (zs->avail_out > 0 && !ended) {
-      if (zs->avail_in == 0) {
+    zs.next_out = chunk;
+    zs.avail_out = static_cast<uInt>(batch);
+    while (zs.avail_out > 0 && !ended) {
+      if (zs.avail_in == 0) {
         // Up to the expected end first, so that a small entry does not copy a whole piece of what follows it;
         // whole pieces from there on, should the data run longer.
         const uint64_t piece =
             inputRead < ExpectedInput ? std::min<uint64_t>(kInputPiece, ExpectedInput - inputRead) : kInputPiece;
-        zs->next_in = input;
-        zs->avail_in = static_cast<uInt>(InputStream.Read(input, static_cast<size_t>(piece)));
-        inputRead += zs->avail_in;
+        zs.next_in = input;
+        zs.avail_in = static_cast<uInt>(InputStream.Read(input, static_cast<size_t>(piece)));
+        inputRead += zs.avail_in;
       }
       // With no input left inflate cannot move and says Z_BUF_ERROR: the archive ended inside the stream.
-      const int result = inflate(zs.get(), Z_NO_FLUSH);
+      const int result = inflate(&zs, Z_NO_FLUSH);
       if (result == Z_STREAM_END) ended = true;
       else if (result != Z_OK) throw EDecompressionError(ZlibErrorText(result));
     }
-    const size_t produced = batch - zs->avail_out;
+    const size_t produced = batch - zs.avail_out;
     CrcValue = DataCrc32(CrcValue, chunk, produced);
     OutputStream.WriteBuffer(chunk, produced);
   }
-  InputUsed = inputRead - zs->avail_in;
+  InputUsed = inputRead - zs.avail_in;
 }
 
 TDeCompressorClass FindDeCompressorClass(uint16_t method) {

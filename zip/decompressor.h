@@ -3,12 +3,12 @@
 #pragma once
 
 #include "base/errors.h"
+#include "base/page_buffer.h"
 #include "zip/records.h"
 #include "zip/stream.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 // A failure of the Deflate decoding, carrying zlib's text for its result code ("data error", "buffer error").
 class EDecompressionError : public EStreamError {
@@ -19,12 +19,34 @@ class EDecompressionError : public EStreamError {
 // more in system calls than the reader's own work; batches of 256 KiB keep memory small and the calls few.
 constexpr uint32_t kChunksPerWrite = 16;
 
+struct z_stream_s;
+
+// zlib's raw inflate stream, made at a reader's first Deflate entry and reset for each later one: its state and
+// window (about 40 KiB) would otherwise be taken and given back for every entry, which for small files costs more
+// than decoding them. inflateEnd runs when the reader goes.
+class InflateStream {
+public:
+  InflateStream();
+  InflateStream(const InflateStream&) = delete;
+  InflateStream& operator=(const InflateStream&) = delete;
+  ~InflateStream();
+
+  // The stream, ready for the first byte of an entry's data. Raises EDecompressionError with zlib's text when
+  // zlib cannot make or reset it.
+  z_stream_s& Start();
+
+private:
+  std::unique_ptr<z_stream_s> stream_;
+  bool made_ = false;
+};
+
 // The buffers that a reader's decoding and stored copies pass data through, taken once for all its entries: under
 // Wine and on Windows, memory of these sizes comes fresh from the system each time it is taken, and asking for it
-// per entry cost more than the entries' own writes.
+// per entry cost more than the entries' own writes. Both start on a page, as the file's write takes them best.
 struct TransferBuffers {
-  std::vector<uint8_t> input;   // archive data on its way to a decoder
-  std::vector<uint8_t> output;  // decoded or copied data on its way to the file
+  PageBuffer input;       // archive data on its way to a decoder
+  PageBuffer output;      // decoded or copied data on its way to the file
+  InflateStream inflate;  // the Deflate decoder's state
 };
 
 class TDeCompressor {

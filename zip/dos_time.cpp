@@ -41,3 +41,14 @@ std::optional<DosDateTime> DateTimeToZipDateTime(const LocalDateTime& value) {
   dos.Time = static_cast<uint16_t>((value.Hour << 11) | (value.Minute << 5) | (value.Second / 2));
   return dos;
 }
+
+int64_t SecondsAsUtc(const LocalDateTime& value) {
+  // Days from the civil date, counted in eras of 400 years that begin on 1 March, so that a leap day ends its year.
+  const int64_t year = value.Year - (value.Month <= 2 ? 1 : 0);
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t yearOfEra = year - era * 400;
+  const int64_t dayOfYear = (153 * (value.Month + (value.Month > 2 ? -3 : 9)) + 2) / 5 + value.Day - 1;
+  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  const int64_t days = era * 146097 + dayOfEra - 719468;
+  return ((days * 24 + value.Hour) * 60 + value.Minute) * 60 + value.Second;
+}

@@ -33,3 +33,6 @@ LocalDateTime ZipDateTimeToDateTime(uint16_t date, uint16_t time);
 
 // The reverse, for setting file times: none for dates the format cannot hold (before 1980, after 2099).
 std::optional<DosDateTime> DateTimeToZipDateTime(const LocalDateTime& value);
+
+// The seconds from 1970-01-01 00:00 to the value's fields, read as a time of UTC (proleptic Gregorian calendar).
+int64_t SecondsAsUtc(const LocalDateTime& value);

@@ -2,8 +2,8 @@
 // modification times, attributes, and the clock. One implementation file per platform.
 #pragma once
 
-#include "zip/dos_time.h"
 #include "zip/file_stream.h"
+#include "zip/local_time.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,11 +27,11 @@ public:
 
   TStream& Stream() { return *stream_; }
 
-  // Puts the file under its name, then sets the modification time (taken as local time; none for nothing) and,
-  // when non-zero, the FAT attribute bits through the handle that wrote the data, and closes it; failures of the
-  // time and the attributes are ignored. A target that another program holds open for a moment (a virus scanner)
-  // is waited for, about two seconds in all. Raises EFCreateError when the file cannot take the target's place.
-  void Commit(const std::optional<LocalDateTime>& time, uint32_t attributes);
+  // Puts the file under its name, then sets the modification time (none for nothing) and, when non-zero, the FAT
+  // attribute bits through the handle that wrote the data, and closes it; failures of the time and the attributes
+  // are ignored. A target that another program holds open for a moment (a virus scanner) is waited for, about two
+  // seconds in all. Raises EFCreateError when the file cannot take the target's place.
+  void Commit(const std::optional<SystemSeconds>& time, uint32_t attributes);
 
 private:
   std::string name_;                   // as the caller gave it, for the messages
@@ -44,9 +44,9 @@ private:
 // Creates the folder and every missing parent; reports nothing (the file creation that follows does).
 void ForceDirectories(const std::string& path);
 
-// Sets the last modification time (taken as local time; none for nothing) and, when non-zero, the FAT attribute
-// bits (0x01 read-only, 0x02 hidden, 0x04 system, 0x20 archive, ...) of a folder, as far as the platform has
-// them. Anything else under the name, a file above all, is left exactly as it is; failures are ignored.
-void SetFolderTimeAndAttributes(const std::string& path, const std::optional<LocalDateTime>& time, uint32_t attributes);
+// Sets the last modification time (none for nothing) and, when non-zero, the FAT attribute bits (0x01 read-only,
+// 0x02 hidden, 0x04 system, 0x20 archive, ...) of a folder, as far as the platform has them. Anything else under the
+// name, a file above all, is left exactly as it is; failures are ignored.
+void SetFolderTimeAndAttributes(const std::string& path, const std::optional<SystemSeconds>& time, uint32_t attributes);
 
 LocalDateTime CurrentLocalDateTime();

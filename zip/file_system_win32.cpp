@@ -28,15 +28,53 @@ bool IsFolder(const wchar_t* name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The system's time for a local time, through the DOS format and the local time of the machine, as the archive's
-// time is meant; none for a time the format cannot hold.
-std::optional<FILETIME> SystemTime(const LocalDateTime& time) {
-  const auto dos = DateTimeToZipDateTime(time);
-  FILETIME local{}, utc{};
-  if (!dos || !DosDateTimeToFileTime(dos->Date, dos->Time, &local) || !LocalFileTimeToFileTime(&local, &utc)) {
-    return std::nullopt;
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// How many missing levels a folder's creation walks up before it makes the whole name from the top instead.
+constexpr size_t kLevelsWalkedUp = 8;
+
+// Makes the folder named by name[0, end); ERROR_SUCCESS when made, else the system's reason (ERROR_ALREADY_EXISTS
+// when something is there, ERROR_PATH_NOT_FOUND when a parent is missing).
+DWORD MakeFolder(std::wstring& name, size_t end) {
+  const wchar_t kept = name[end];  // the terminator itself for the whole name
+  name[end] = L'\0';
+  const DWORD result = CreateDirectoryW(name.c_str(), nullptr) ? ERROR_SUCCESS : GetLastError();
+  name[end] = kept;
+  return result;
+}
+
+// The end of the parent of the folder named by name[0, end): before the separators ahead of its last component,
+// never inside the root.
+size_t ParentEnd(const std::wstring& name, size_t end, size_t root) {
+  while (end > root && IsSeparator(name[end - 1])) --end;
+  while (end > root && !IsSeparator(name[end - 1])) --end;
+  while (end > root && IsSeparator(name[end - 1])) --end;
+  return end;
+}
+
+// Each level below the root is created through the one name converted once, cut short in place at its separator,
+// so that the program's own work grows with the name's length. The walk ends at the first level that is no folder
+// and cannot be made one: no level below it can be made either, and each further try would cost the system a
+// lookup through every level above, which in Wine takes longer the deeper it goes.
+void MakeFromTheTop(std::wstring& wide, size_t root) {
+  for (size_t sep = wide.find_first_of(L"\\/", root);; sep = wide.find_first_of(L"\\/", sep + 1)) {
+    const size_t end = std::min(sep, wide.size());
+    if (end > root && !IsSeparator(wide[end - 1])) {
+      const wchar_t kept = wide[end];  // the terminator itself for the whole name
+      wide[end] = L'\0';
+      const bool folder = CreateDirectoryW(wide.c_str(), nullptr) || IsFolder(wide.c_str());
+      wide[end] = kept;
+      if (!folder) return;
+    }
+    if (sep == std::wstring::npos) break;
   }
-  return utc;
+}
+
+// FILETIME counts 100 ns from 1601-01-01 00:00 UTC, 11,644,473,600 seconds before the system's seconds.
+LARGE_INTEGER FileTimeOf(SystemSeconds time) {
+  LARGE_INTEGER ticks;
+  ticks.QuadPart = (time + 11644473600) * 10000000;
+  return ticks;
 }
 
 // The FAT bits that a file's attributes can be set to; the others (folder, link, ...) describe what a file is.
@@ -51,14 +89,9 @@ DWORD SettableAttributes(uint32_t attributes) {
 
 // The modification time (none for nothing) and, when non-zero, the attributes in one call through an open handle;
 // a failure is ignored.
-void SetTimeAndAttributes(const FileHandle& file, const std::optional<LocalDateTime>& time, uint32_t attributes) {
+void SetTimeAndAttributes(const FileHandle& file, const std::optional<SystemSeconds>& time, uint32_t attributes) {
   FILE_BASIC_INFO info{};
-  if (time) {
-    if (const auto utc = SystemTime(*time)) {
-      info.LastWriteTime.LowPart = utc->dwLowDateTime;
-      info.LastWriteTime.HighPart = static_cast<LONG>(utc->dwHighDateTime);
-    }
-  }
+  if (time) info.LastWriteTime = FileTimeOf(*time);
   if (attributes != 0) info.FileAttributes = SettableAttributes(attributes);
   if (info.LastWriteTime.QuadPart != 0 || info.FileAttributes != 0) {
     SetFileInformationByHandle(file.get(), FileBasicInfo, &info, sizeof info);
@@ -150,7 +183,7 @@ OutputFile::~OutputFile() {
   if (!committed_ && stream_) DeleteThroughHandle(stream_->Handle());
 }
 
-void OutputFile::Commit(const std::optional<LocalDateTime>& time, uint32_t attributes) {
+void OutputFile::Commit(const std::optional<SystemSeconds>& time, uint32_t attributes) {
   const FileHandle& file = stream_->Handle();
   if (!partial_.empty()) {
     // Through the handle that wrote it, before it closes: no scanner can open the file between the two, and the
@@ -177,33 +210,46 @@ void ForceDirectories(const std::string& path) {
   std::wstring wide = SystemName(path);
   // A folder that no name the system takes can reach would serve no file: the file's creation fails anyway.
   if (wide.size() > kMaxSystemName) return;
-  // The usual case, a folder that is already there, costs one call instead of one per level.
-  if (IsFolder(wide.c_str())) return;
-  // Each level below the root is created through the one name converted once, cut short in place at its
-  // separator, so that the program's own work grows with the name's length. The walk ends at the first level
-  // that is no folder and cannot be made one: no level below it can be made either, and each further try
-  // would cost the system a lookup through every level above, which in Wine takes longer the deeper it goes.
   const size_t root = RootLength(wide);
-  for (size_t sep = wide.find_first_of(L"\\/", root);; sep = wide.find_first_of(L"\\/", sep + 1)) {
-    const size_t end = std::min(sep, wide.size());
-    if (end > root && wide[end - 1] != L'\\' && wide[end - 1] != L'/') {
-      const wchar_t kept = wide[end];  // the terminator itself for the whole name
-      wide[end] = L'\0';
-      const bool folder = CreateDirectoryW(wide.c_str(), nullptr) || IsFolder(wide.c_str());
-      wide[end] = kept;
-      if (!folder) return;
+  size_t end = wide.size();
+  while (end > root && IsSeparator(wide[end - 1])) --end;
+  if (end <= root) return;
+  // Nearly every folder is made inside one that is there already, or is there itself: one call either way.
+  if (MakeFolder(wide, end) != ERROR_PATH_NOT_FOUND) return;
+  // A parent is missing. A few levels are tried upwards, one call each, until one can be made; the levels below it
+  // follow in order. Each try has the system look up the whole name again, so a longer missing stretch is made
+  // from the top down.
+  size_t missing[kLevelsWalkedUp];  // the ends of the levels to make, deepest first
+  size_t count = 0;
+  missing[count++] = end;
+  for (;;) {
+    const size_t parent = ParentEnd(wide, missing[count - 1], root);
+    if (parent <= root) return;  // nothing above it to make
+    if (count == kLevelsWalkedUp) {
+      MakeFromTheTop(wide, root);
+      return;
     }
-    if (sep == std::wstring::npos) break;
+    const DWORD result = MakeFolder(wide, parent);
+    if (result != ERROR_PATH_NOT_FOUND) {
+      if (result != ERROR_SUCCESS && result != ERROR_ALREADY_EXISTS) return;
+      break;
+    }
+    missing[count++] = parent;
+  }
+  while (count > 0) {
+    const DWORD result = MakeFolder(wide, missing[--count]);
+    if (result != ERROR_SUCCESS && result != ERROR_ALREADY_EXISTS) return;
   }
 }
 
-void SetFolderTimeAndAttributes(const std::string& path, const std::optional<LocalDateTime>& time,
+void SetFolderTimeAndAttributes(const std::string& path, const std::optional<SystemSeconds>& time,
                                 uint32_t attributes) {
+  if (!time && attributes == 0) return;
   const FileHandle folder = OpenForAttributes(SystemName(path));
-  BY_HANDLE_FILE_INFORMATION information;
+  FILE_BASIC_INFO information;
   // The handle's own look at what it opened: a file of the folder's name keeps its time and attributes.
-  if (!folder || !GetFileInformationByHandle(folder.get(), &information) ||
-      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+  if (!folder || !GetFileInformationByHandleEx(folder.get(), FileBasicInfo, &information, sizeof information) ||
+      (information.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     return;
   }
   SetTimeAndAttributes(folder, time, attributes);

@@ -8,13 +8,13 @@
 // cross many blocks.
 #pragma once
 
+#include "base/page_buffer.h"
 #include "zip/stream.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #ifndef DORAR_READ_AHEAD_BLOCK
 #define DORAR_READ_AHEAD_BLOCK (256 * 1024)
@@ -54,7 +54,7 @@ private:
 
   std::unique_ptr<TStream> source_;
   int64_t size_;
-  std::vector<uint8_t> block_;
+  PageBuffer block_;             // page-aligned, as is the read into it after what it keeps (64 KiB)
   int64_t blockStart_ = 0;       // the archive position of block_[0]
   size_t blockFill_ = 0;         // the bytes of block_ that hold archive data
   int64_t position_ = 0;         // where the reader stands

@@ -15,6 +15,7 @@
 #include "zip/archive_regions.h"
 #include "zip/decompressor.h"
 #include "zip/file_system.h"
+#include "zip/local_time.h"
 #include "zip/read_ahead.h"
 #include "zip/records.h"
 #include "zip/zip_entry.h"
@@ -115,7 +116,8 @@ protected:
   // Yields the local Zip64 block, all zero when the field has none.
   Zip64ExtraInfo ReadLocalExtraField(TFullZipFileEntry& entry, const LocalFileHeader& header, const std::string& name,
                                      const std::string& extra);
-  std::string GetOutputFileName(const TFullZipFileEntry& entry) const;
+  // The output name, valid until the next entry's.
+  const std::string& GetOutputFileName(const TFullZipFileEntry& entry);
   // Where an entry goes once UnZipOneFile has accepted it: a folder made and given its time and attributes, or a
   // file written through OpenOutput, DoUnzip and CloseOutput. A check that decodes an archive without writing it
   // anywhere overrides both.
@@ -130,6 +132,8 @@ protected:
   void CloseOutput(const TFullZipFileEntry& entry, OutputFile& output);
   // A folder's time and attributes, set by its name once it is made; a file under that name keeps its own.
   void SetAttributes(const std::string& outputName, const TFullZipFileEntry& entry);
+  // The entry's time on the system's clock, by the run's local time rule; none when it keeps the file's own.
+  std::optional<SystemSeconds> SystemTimeOf(const TFullZipFileEntry& entry);
 
   ReadAhead& Archive() { return *archiveStream_; }
 
@@ -145,6 +149,11 @@ protected:
   ArchiveRegions usedRegions_;
   // What every entry's data passes through, kept from entry to entry.
   TransferBuffers buffers_;
+  // The machine's local time rule, read afresh when a run begins.
+  LocalTimeRule localTime_;
+  // The entry's name as it goes to disk, and the output name, kept for the next entry's.
+  std::string diskName_;
+  std::string outputName_;
 };
 
 // Names the archive and the folder on `zipper`, reads the directory, then writes every entry under the folder.

@@ -9,7 +9,6 @@
 #include "zip/messages.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -27,6 +26,7 @@ uint64_t StoredSize(const LocalFileHeader& header, const Zip64ExtraInfo& zip64, 
 
 void TUnZipper::UnZipAllFiles() {
   ArchiveScope archive(*this, true);
+  localTime_ = LocalTimeRule();
   const DirectoryExtent directory = ReadZipDirectory();
   usedRegions_.Clear();
   usedRegions_.Add(directory.Start, directory.End);
@@ -46,7 +46,7 @@ void TUnZipper::UnZipOneFile(TFullZipFileEntry& entry) {
   if (entry.GeneralFlags & zip_flags::kPatchData) {
     throw EZipError(zip_messages::PatchSetsUnsupported(entry.GetArchiveFileName()));
   }
-  const std::string outputName = GetOutputFileName(entry);
+  const std::string& outputName = GetOutputFileName(entry);
   // A symbolic link is written like any file: a plain file holding the link's target.
   if (entry.IsDirectory()) {
     // The output folder is the player's game folder: an entry for it changes nothing of it. A file entry of
@@ -133,11 +133,14 @@ void TUnZipper::ClaimRegion(const std::string& directoryName, uint64_t start, ui
   usedRegions_.Add(start, end);
 }
 
-std::string TUnZipper::GetOutputFileName(const TFullZipFileEntry& entry) const {
-  std::string name = entry.DiskFileName;
-  std::replace(name.begin(), name.end(), '/', '\\');
-  if (IsUnsafeName(name)) throw EZipError(zip_messages::UnsafeFileName(entry.GetArchiveFileName()));
-  return outputPath_ + name;
+const std::string& TUnZipper::GetOutputFileName(const TFullZipFileEntry& entry) {
+  // Into buffers kept from entry to entry, which hold any name after the first few: an archive of many small
+  // files would otherwise take and give back memory for each name twice.
+  diskName_ = entry.DiskFileName;
+  std::replace(diskName_.begin(), diskName_.end(), '/', '\\');
+  if (IsUnsafeName(diskName_)) throw EZipError(zip_messages::UnsafeFileName(entry.GetArchiveFileName()));
+  outputName_.assign(outputPath_).append(diskName_);
+  return outputName_;
 }
 
 OutputFile TUnZipper::OpenOutput(const std::string& outputName) {
@@ -171,8 +174,8 @@ void TUnZipper::DoUnzip(TFullZipFileEntry& entry, const LocalHeader& local, TStr
 void TUnZipper::CopyStored(const TFullZipFileEntry& entry, uint64_t size, TStream& output) {
   uint64_t remaining = size;
   const size_t batch = static_cast<size_t>(std::max<uint32_t>(chunkSize_, 1)) * kChunksPerWrite;
-  std::vector<uint8_t>& chunk = buffers_.output;
-  if (chunk.size() < batch) chunk.resize(batch);
+  PageBuffer& chunk = buffers_.output;
+  chunk.Reserve(batch);
   uint32_t crc = 0;
   while (remaining > 0) {
     const size_t piece = static_cast<size_t>(std::min<uint64_t>(remaining, chunk.size()));
@@ -186,11 +189,16 @@ void TUnZipper::CopyStored(const TFullZipFileEntry& entry, uint64_t size, TStrea
 }
 
 void TUnZipper::CloseOutput(const TFullZipFileEntry& entry, OutputFile& output) {
-  output.Commit(ModificationTime(entry), FatAttributes(entry));
+  output.Commit(SystemTimeOf(entry), FatAttributes(entry));
 }
 
 void TUnZipper::SetAttributes(const std::string& outputName, const TFullZipFileEntry& entry) {
-  SetFolderTimeAndAttributes(outputName, ModificationTime(entry), FatAttributes(entry));
+  SetFolderTimeAndAttributes(outputName, SystemTimeOf(entry), FatAttributes(entry));
+}
+
+std::optional<SystemSeconds> TUnZipper::SystemTimeOf(const TFullZipFileEntry& entry) {
+  const auto time = ModificationTime(entry);
+  return time ? localTime_.SystemTime(*time) : std::nullopt;
 }
 
 std::unique_ptr<TDeCompressor> TUnZipper::CreateDecompressor(TFullZipFileEntry& entry, uint16_t method, TStream& input,

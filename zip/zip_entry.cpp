@@ -7,9 +7,9 @@
 
 namespace {
 
-std::string Replaced(std::string name, char from, char to) {
-  std::replace(name.begin(), name.end(), from, to);
-  return name;
+void ReplaceWith(std::string& stored, const std::string& name, char from, char to) {
+  stored = name;
+  std::replace(stored.begin(), stored.end(), from, to);
 }
 
 }  // namespace
@@ -20,12 +20,13 @@ std::string TZipFileEntry::GetArchiveFileName() const {
   return ArchiveFileName.empty() ? DiskFileName : ArchiveFileName;
 }
 
+// Assigned, then changed in place: the entry's name keeps its memory when the local header names it again.
 void TZipFileEntry::SetArchiveFileName(const std::string& name) {
-  if (name != ArchiveFileName) ArchiveFileName = Replaced(name, '\\', '/');
+  if (name != ArchiveFileName) ReplaceWith(ArchiveFileName, name, '\\', '/');
 }
 
 void TZipFileEntry::SetDiskFileName(const std::string& name) {
-  if (name != DiskFileName) DiskFileName = Replaced(name, '/', '\\');
+  if (name != DiskFileName) ReplaceWith(DiskFileName, name, '/', '\\');
 }
 
 std::string TZipFileEntry::GetUTF8ArchiveFileName() const {

@@ -1,4 +1,5 @@
 // Extraction: local headers over the directory, names, folders, stored and deflated data, checks and refusals.
+#include "tests/support/time_zone.h"
 #include "tests/support/zip_fixture.h"
 #include "tests/support/zip_test_support.h"
 #include "zip/unzipper.h"
@@ -56,6 +57,33 @@ TEST(ZipExtract, WritesStoredDeflatedAndFolderEntries) {
   EXPECT_FALSE(zip.Unzipping());
   EXPECT_EQ(zip.Entries().GetFZ(6).DiskFileName, "back\\slash.txt");
   EXPECT_EQ(zip.Entries().GetFZ(6).ArchiveFileName, "back/slash.txt");
+}
+
+// Bytes that an entry's data holds after its Deflate stream ends are read with it, but they belong to no entry: the
+// decoder that the next entry's data goes through starts without them.
+TEST(ZipExtract, BytesAfterADeflateStreamReachNoEntry) {
+  Entry first = Deflated("first.txt", Text(3000));
+  first.payload = Deflate(first.data) + "bytes after the stream";
+  ScratchFolder dir;
+  ASSERT_EQ(Extract(dir, Build({first, Deflated("second.txt", "second"), Deflated("third.txt", "")}).bytes), "");
+  EXPECT_EQ(ExtractedContent(dir, "first.txt"), Text(3000));
+  EXPECT_EQ(ExtractedContent(dir, "second.txt"), "second");
+  EXPECT_EQ(ExtractedContent(dir, "third.txt"), "");
+}
+
+// A folder is made in one try when its parent is there; else the missing levels are made above it, a few by
+// walking up and a longer stretch from the top, for files and folder entries alike.
+TEST(ZipExtract, MakesEveryMissingLevelOfAFolder) {
+  for (const int missing : {1, 2, 8, 9, 40}) {
+    SCOPED_TRACE(missing);
+    std::string levels;
+    for (int level = 0; level < missing; ++level) levels += "l" + std::to_string(level) + "/";
+    ScratchFolder dir;
+    fs::create_directory(dir.Path() / "out");
+    ASSERT_EQ(Extract(dir, Build({Stored("file/" + levels + "f.txt", "f"), Stored("folder/" + levels, "")}).bytes), "");
+    EXPECT_EQ(ExtractedContent(dir, "file/" + levels + "f.txt"), "f");
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "out" / ("folder/" + levels)));
+  }
 }
 
 TEST(ZipExtract, ExamineThenExtractReadsTheDirectoryAfresh) {
@@ -341,30 +369,8 @@ TEST(ZipExtract, EntriesNamingTheOutputFolderChangeNothing) {
 
 // Archive times are local times: the test runs in a zone of its own, away from UTC, so that a time taken as UTC
 // shows.
-class CentralEuropeanTime {
-public:
-  CentralEuropeanTime() {
-    if (const char* zone = std::getenv("TZ")) saved_ = zone;
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
-  }
-  CentralEuropeanTime(const CentralEuropeanTime&) = delete;
-  CentralEuropeanTime& operator=(const CentralEuropeanTime&) = delete;
-  ~CentralEuropeanTime() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
-private:
-  std::optional<std::string> saved_;
-};
-
 TEST(ZipExtract, SetsModificationTimeAndReadOnlyState) {
-  const CentralEuropeanTime zone;
+  const TimeZoneScope zone("CET-1CEST,M3.5.0,M10.5.0/3");
   const auto unixEntry = [](const std::string& name, uint32_t mode) {
     Entry e = Stored(name, "x");
     e.versionMadeBy = 0x0314;

@@ -129,7 +129,7 @@ TEST(ZipWin32, TimeAndAttributesSetThroughTheWritingHandleSurviveTheClose) {
     {
       OutputFile output(name);
       output.Stream().WriteBuffer(data.data(), data.size());
-      output.Commit(time, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+      output.Commit(LocalTimeRule().SystemTime(time), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
     }
     EXPECT_EQ(ReadWholeFile(dir.Path() / "timed.bin"), data);
     EXPECT_EQ(Attributes(name), DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE});
