@@ -79,7 +79,7 @@ void TApplication::Run() {
   }
 }
 
-void TApplication::HandleMessage() {
+void TApplication::ServeNextMessage() {
   MSG message;
   if (!GetMessageW(&message, nullptr, 0, 0)) {
     terminated_ = true;

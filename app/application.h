@@ -35,7 +35,7 @@ public:
   bool Terminated() const override { return terminated_; }
 
   // Waits for the next message and serves it; modal windows run their own loops with this.
-  void HandleMessage() override;
+  void ServeNextMessage() override;
 
   // The error box for a failure's message: OK, Escape and closing go on, Abort ends the program with exit code 0,
   // and a failure while a box is open ends it at once with exit code 0.

@@ -105,7 +105,7 @@ int TForm::ShowModal() {
   modal_ = true;
   modalResult_ = mrNone;
   Show();
-  while (modalResult_ == mrNone && !host_->Terminated()) host_->HandleMessage();
+  while (modalResult_ == mrNone && !host_->Terminated()) host_->ServeNextMessage();
   modal_ = false;
   // The main window must be enabled again before this one hides, or the system activates some other program.
   if (disableMain) EnableWindow(mainForm->Handle(), TRUE);

@@ -41,7 +41,7 @@ public:
   virtual void Terminate() = 0;
   virtual bool Terminated() const = 0;
   // Waits for the next message and serves it.
-  virtual void HandleMessage() = 0;
+  virtual void ServeNextMessage() = 0;
 
 protected:
   ~FormHost() = default;

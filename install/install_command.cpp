@@ -20,11 +20,8 @@ bool IsDeviceNamespace(std::string_view afterTwoSeparators) {
 // The device namespace's network root is the whole component "UNC"; a device named "UNCx" is a local one.
 bool IsUncDevice(std::string_view device) {
   constexpr std::string_view kUnc = "UNC";
-  if (device.size() < kUnc.size() || (device.size() > kUnc.size() && !IsSeparator(device[kUnc.size()]))) return false;
-  for (size_t i = 0; i < kUnc.size(); ++i) {
-    if (AsciiUpper(device[i]) != kUnc[i]) return false;
-  }
-  return true;
+  if (device.size() > kUnc.size() && !IsSeparator(device[kUnc.size()])) return false;
+  return AsciiEqualIgnoringCase(device.substr(0, kUnc.size()), kUnc);
 }
 
 // The hourglass from step 4 to the end of the command, put back to the default on every way out of it, a

@@ -8,6 +8,7 @@
 #include "install/messages.h"
 #include "install/staging.h"
 #include "zip/file_stream.h"
+#include "zip/long_path_win32.h"
 #include "zip/unzipper.h"
 
 #include <shellapi.h>
@@ -84,8 +85,7 @@ void Win32InstallSteps::Extract(const StagedPackage& archive, const std::string&
 
 void Win32InstallSteps::ChangeCurrentDirectory(const std::string& folder) {
   const std::wstring text = Utf8ToUtf16(folder);
-  const std::wstring full =
-      BufferText([&](wchar_t* buffer, DWORD size) { return GetFullPathNameW(text.c_str(), size, buffer, nullptr); });
+  const std::wstring full = FullPathName(text);
   if (full.empty()) throw EInOutError(MappedIoErrorCode(GetLastError()));
   if (!SetCurrentDirectoryW(WithoutTrailingBackslashes(full).c_str())) {
     throw EInOutError(MappedIoErrorCode(GetLastError()));

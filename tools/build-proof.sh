@@ -25,6 +25,10 @@ certificate_subject() {
   openssl x509 -in "$1" -noout -subject -nameopt RFC2253 | sed 's/^subject=//'
 }
 
+certificate_issuer() {
+  openssl x509 -in "$1" -noout -issuer -nameopt RFC2253 | sed 's/^issuer=//'
+}
+
 certificate_date() {
   openssl x509 -in "$1" -noout "-$2" | sed 's/^[a-zA-Z]*=//'
 }
@@ -162,7 +166,7 @@ check_signature() {
   fi
 
   local issuer
-  issuer=$(openssl x509 -in "$top" -noout -issuer -nameopt RFC2253 | sed 's/^issuer=//')
+  issuer=$(certificate_issuer "$top")
   if [ "$accepted" -eq 0 ] && [ "$issuer" != "$(certificate_subject "$top")" ] &&
      [ "$(failure 'PKCS7 routines')" = "unable to get local issuer certificate" ]; then
     echo "it does not carry the certificate of $issuer, which issued $(certificate_subject "$top"), and this" \

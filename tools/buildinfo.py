@@ -21,7 +21,8 @@ MAX_SIZE = 64 * 1024
 MAX_LINE = 4 * 1024
 
 # A web page: http or https, then printable ASCII without the characters that quote or escape in a shell, in
-# CMake or in C, and without spaces.
+# CMake or in C, and without spaces. The configure step's check of DORAR_PUBLISHER_URL (install/CMakeLists.txt)
+# is its twin, in CMake's syntax: the two change together (tests/host/tools_verify_test.py holds them alike).
 URL = re.compile(r'https?://[!#-\[\]-_a-~]+')
 SHA256 = re.compile(r'[0-9a-f]{64}')
 VALUES = {

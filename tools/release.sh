@@ -89,18 +89,20 @@ build_twice() {
   cmp "$1/DorarAddons.exe" "$2/DorarAddons.exe" || fail "the two builds differ; the executable is not reproducible"
 }
 
+# cache_value TREE NAME: the value of the CMake setting NAME in the build tree TREE.
+cache_value() {
+  sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
+}
+
 # write_buildinfo TREE COMMIT: prints BUILDINFO for the build in TREE.
 write_buildinfo() {
   local tree=$1 commit=$2 pack about package
-  cache_value() {
-    sed -n "s/^$1:[A-Z]*=//p" "$tree/CMakeCache.txt"
-  }
   echo "# How DorarAddons.exe was built: tools/verify.sh DorarAddons.exe BUILDINFO rebuilds it and compares."
   echo "commit $commit"
-  echo "publisher-url $(cache_value DORAR_PUBLISHER_URL)"
-  pack=$(cache_value DORAR_PACK_ARCHIVE)
+  echo "publisher-url $(cache_value "$tree" DORAR_PUBLISHER_URL)"
+  pack=$(cache_value "$tree" DORAR_PACK_ARCHIVE)
   [ -z "$pack" ] || echo "pack-sha256 $(sha256sum <"$pack" | cut -d' ' -f1)"
-  about=$(cache_value DORAR_ABOUT_DOCUMENT)
+  about=$(cache_value "$tree" DORAR_ABOUT_DOCUMENT)
   [ -z "$about" ] || echo "about-sha256 $(sha256sum <"$about" | cut -d' ' -f1)"
   for package in "${toolchain_packages[@]}"; do
     echo "package $package $(installed_version "$package")"
@@ -151,7 +153,7 @@ case "$way" in
     ;;
   pkcs12 | pkcs11)
     mkdir "$work/out"
-    publisher_url=$(sed -n 's/^DORAR_PUBLISHER_URL:[A-Z]*=//p' "${trees[0]}/CMakeCache.txt")
+    publisher_url=$(cache_value "${trees[0]}" DORAR_PUBLISHER_URL)
     echo "Signing with $(
       [ "$way" = pkcs12 ] && echo "$DORAR_SIGN_PKCS12" || echo "$DORAR_SIGN_PKCS11_KEY through $DORAR_SIGN_PKCS11_MODULE")"
     sign_release key "$secret" "$chain_top" "${trees[0]}/DorarAddons.exe" "${trees[1]}/DorarAddons.exe" "$work/out" \

@@ -129,7 +129,7 @@ chain_top() {
     [ -e "$candidate" ] || fail "DORAR_SIGN_CHAIN: $DORAR_SIGN_CHAIN holds no PEM certificate"
     openssl x509 -in "$candidate" -noout 2>/dev/null ||
       fail "DORAR_SIGN_CHAIN: $DORAR_SIGN_CHAIN holds something that is not a certificate"
-    issuer=$(openssl x509 -in "$candidate" -noout -issuer -nameopt RFC2253 | sed 's/^issuer=//')
+    issuer=$(certificate_issuer "$candidate")
     issued_here=0
     for other in "$folder"/*.pem; do
       [ "$other" != "$candidate" ] && [ "$(certificate_subject "$other")" = "$issuer" ] && issued_here=1

@@ -10,8 +10,10 @@ class ArchiveRegions {
 public:
   // Both ask for [start, end); an empty stretch overlaps nothing.
   bool Overlaps(uint64_t start, uint64_t end) const;
-  // Only stretches that overlap nothing recorded are added, so the recorded ones stay disjoint and sorted; one that
-  // meets a recorded one joins it.
+  // Records the stretch without looking for overlaps: its caller (TUnZipper::ClaimRegion) asks Overlaps first and
+  // refuses the entry when it does, and only that keeps the recorded stretches disjoint and sorted, as Overlaps
+  // needs; a stretch added over another would make Overlaps miss later overlaps. One that meets a recorded one
+  // joins it.
   void Add(uint64_t start, uint64_t end);
   void Clear() { byStart_.clear(); }
 

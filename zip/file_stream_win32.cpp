@@ -45,8 +45,7 @@ bool IsPlainFileAt(HANDLE file, const std::wstring& name) {
       (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
     return false;
   }
-  const std::wstring full =
-      BufferText([&](wchar_t* text, DWORD size) { return GetFullPathNameW(name.c_str(), size, text, nullptr); });
+  const std::wstring full = FullPathName(name);
   // Long names need every folder on the way listed; where one cannot be, the full name stands, which can only
   // make a short name refused, never a file elsewhere taken.
   std::wstring normal =

@@ -17,19 +17,16 @@ constexpr std::string_view kNetworkPrefix = "\\\\";
 
 bool StartsWith(std::string_view name, std::string_view prefix) { return name.substr(0, prefix.size()) == prefix; }
 
-// The name made absolute and normal as the system would make it below the long-name length: ".", ".." and
-// doubled separators resolved, "/" turned into "\\", trailing dots and spaces of components dropped. Empty when
-// the system cannot.
-std::wstring FullPathName(const std::wstring& name) {
-  return BufferText([&](wchar_t* buffer, DWORD size) { return GetFullPathNameW(name.c_str(), size, buffer, nullptr); });
-}
-
 // The prefixes are ASCII, so a UTF-16 name begins with one when its first units are the prefix's bytes.
 bool StartsWith(std::wstring_view name, std::string_view prefix) {
   return name.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), name.begin());
 }
 
 }  // namespace
+
+std::wstring FullPathName(const std::wstring& name) {
+  return BufferText([&](wchar_t* buffer, DWORD size) { return GetFullPathNameW(name.c_str(), size, buffer, nullptr); });
+}
 
 std::string FixLongFilename(const std::string& name) {
   if (StartsWith(name, kLongPrefix) || StartsWith(name, kDevicePrefix)) return name;

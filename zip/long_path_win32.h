@@ -1,6 +1,6 @@
-// Windows refuses long paths unless they carry the "\\?\" prefix, which also switches off the system's own path
-// normalisation, so the rule normalises first; extracted trees can easily be that deep. Without the prefix a folder's
-// name stops at 247 UTF-16 units (MAX_PATH less the room for an 8.3 file name) and a file's at 259.
+// Windows refuses long paths unless they carry the "\\?\" prefix, and extracted trees can easily be that deep.
+// Without the prefix a folder's name stops at 247 UTF-16 units (MAX_PATH less the room for an 8.3 file name) and a
+// file's at 259. The prefix also switches off the system's own path normalisation, so the rule normalises first.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,11 @@ constexpr size_t kMaxSystemName = 32767;
 // The longest name, in UTF-16 units, that is passed on as it is: one that every file function takes, folders'
 // included.
 constexpr size_t kMaxPlainName = 247;
+
+// The name made absolute against the current directory and normal as the system would make it below the long-name
+// length: ".", ".." and doubled separators resolved, "/" turned into "\\", trailing dots and spaces of components
+// dropped. Empty when the system cannot, with GetLastError telling why.
+std::wstring FullPathName(const std::wstring& name);
 
 // A name already in the "\\?\" or "\\.\" form stays as it is, and so does a name of at most kMaxPlainName UTF-16
 // units whose full form is as short. Any other name is made absolute and normal (GetFullPathNameW: ".", "..",

@@ -1,6 +1,6 @@
 // The name under which a file that replaces another is written until it is whole and checked: the target's own
 // name, shortened where the file system's limit for one name needs it, then, on a later try, a counter, then
-// kPartialSuffix. Every such name ends with the suffix, which no entry may end with (zip/unsafe_name.h), so a
+// kPartialSuffix. Every such name ends with the suffix, which no entry may end with (zip/entry_name.h), so a
 // partial file is never a file of the archive's or of the player's.
 #pragma once
 

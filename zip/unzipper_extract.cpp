@@ -4,9 +4,9 @@
 
 #include "zip/attributes.h"
 #include "zip/crc32.h"
+#include "zip/entry_name.h"
 #include "zip/file_system.h"
 #include "zip/messages.h"
-#include "zip/unsafe_name.h"
 
 #include <algorithm>
 
@@ -86,6 +86,9 @@ TUnZipper::LocalHeader TUnZipper::ReadZipHeader(TFullZipFileEntry& entry, const 
   const auto offset = static_cast<uint64_t>(entry.LocalHeaderOffset);
   Archive().SetPosition(entry.LocalHeaderOffset);
   LocalHeader local;
+  // The signature is read with the record and deliberately not compared, as the design's reader does: the central
+  // directory alone says where an entry starts, and the claim below already refuses a header at an offset that
+  // points into records read before. Comparing it would refuse archives that the reader has always extracted.
   local.Header = LocalFileHeader::Parse(ReadRecord<LocalFileHeader::kSize>(Archive()).data());
   // The header's bytes are claimed before any of its fields is used: an offset that points into other records
   // is refused as such, not read as a header of nonsense. What runs past the archive's end fails to read.

@@ -1,12 +1,14 @@
 """Hostile BUILDINFOs and downloads given to tools/verify.sh, each with the refusal it must get before anything is
 installed or built: the line or the part of the file named, nothing of the input run or printed raw, nothing
-left behind. The downloads are small PE files made by pe_file_test's helpers.
+left behind. The downloads are small PE files made by pe_file_test's helpers. And the web-page rule, which the
+release's BUILDINFO check and the configure step each write in their own language, the same in both.
 
   python3 tools_verify_test.py
 """
 import hashlib
 import os
 import pathlib
+import re
 import struct
 import subprocess
 import sys
@@ -141,6 +143,19 @@ class VerifyRefusesTest(unittest.TestCase):
                 status, output = self.run_verify(pathlib.Path(scratch), DOWNLOAD, GOOD, *options)
                 self.assertEqual(status, 1, output)
                 self.assertIn(message, output)
+
+
+class WebPageRuleTest(unittest.TestCase):
+    def test_the_release_and_the_configure_step_take_the_same_web_pages(self):
+        # The rule is written twice, as CMake cannot run Python's and Python cannot read CMake's: a page that one
+        # took and the other refused would be a release that BUILDINFO cannot describe, or the other way round.
+        import buildinfo
+        cmake = (ROOT / 'install' / 'CMakeLists.txt').read_text(encoding='utf-8')
+        rule = re.compile(re.search(r'if\(NOT DORAR_PUBLISHER_URL MATCHES "([^"]+)"\)', cmake).group(1))
+        for code in range(256):
+            for url in (f'https://example.org/{chr(code)}', f'http{chr(code)}://example.org/'):
+                with self.subTest(url=url):
+                    self.assertEqual(bool(rule.fullmatch(url)), bool(buildinfo.URL.fullmatch(url)))
 
 
 if __name__ == '__main__':

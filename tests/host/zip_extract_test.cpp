@@ -257,6 +257,21 @@ TEST(ZipExtract, LocalHeaderDecidesNameFlagsAndSizes) {
   EXPECT_EQ(zip.Entries().GetFZ(1).Size, 0);  // the local header's size, 0 behind a descriptor
 }
 
+// The directory alone says where an entry starts, and the local header's signature is read, never compared: a
+// header whose signature is another record's, or none, extracts all the same.
+TEST(ZipExtract, LocalHeaderSignatureIsNotCompared) {
+  for (const uint32_t signature : {0x02014B50u, 0x00000000u}) {
+    SCOPED_TRACE(signature);
+    ScratchFolder dir;
+    Archive archive = Build({Stored("stored.txt", "kept"), Deflated("deflated.txt", "kept too")});
+    Patch(archive, field::kLocalSignature, signature, 0);
+    Patch(archive, field::kLocalSignature, signature, 1);
+    ASSERT_EQ(Extract(dir, archive.bytes), "");
+    EXPECT_EQ(ExtractedContent(dir, "stored.txt"), "kept");
+    EXPECT_EQ(ExtractedContent(dir, "deflated.txt"), "kept too");
+  }
+}
+
 TEST(ZipExtract, DuplicateNamesReplaceTheEarlierFile) {
   ScratchFolder dir;
   ASSERT_EQ(Extract(dir, Build({Stored("same.txt", "first version"), Deflated("same.txt", "second")}).bytes), "");

@@ -16,54 +16,21 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 "$root/tools/setup.sh" release || exit 1
 dorar_root=$root
 source "$root/tools/build-proof.sh"
+source "$root/tests/release/support.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
 
-passed=0
-failed=0
 not() { ! "$@"; }
-check() {
-  local name=$1
-  shift
-  if "$@"; then
-    echo "ok: $name"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $name"
-    failed=$((failed + 1))
-  fi
-}
 
 # --- the keys ---------------------------------------------------------------------------------------------------------
-openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj "/CN=Dorar Throw-away Root" \
-  -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
-cat >ca.cnf <<EOF
-[ ca ]
-default_ca = issuer
-[ issuer ]
-database = $scratch/issued.txt
-new_certs_dir = $scratch
-serial = $scratch/issued.serial
-default_md = sha256
-policy = any_name
-unique_subject = no
-[ any_name ]
-commonName = supplied
-EOF
-: >issued.txt
-echo 1000 >issued.serial
-printf 'basicConstraints=critical,CA:TRUE,pathlen:0\nkeyUsage=critical,keyCertSign,cRLSign\n' >intermediate.ext
-printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' >code.ext
+throwaway_authority "$scratch"
 printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=1.3.6.1.4.1.311.2.1.22\n' \
   >lookalike.ext
-printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=critical,timeStamping\n' \
-  >tsa.ext
-day() { date -u -d "$1" +%Y%m%d%H%M%SZ; }
 # issue NAME SUBJECT ISSUER EXTENSIONS FROM UNTIL: NAME.key and NAME.pem, issued by ISSUER (ca or intermediate)
 issue() {
   openssl req -newkey rsa:2048 -nodes -keyout "$1.key" -out "$1.csr" -subj "/CN=$2" 2>/dev/null
-  openssl ca -batch -notext -config ca.cnf -cert "$3.pem" -keyfile "$3.key" -in "$1.csr" -extfile "$4.ext" \
+  openssl ca -batch -notext -config issuer.cnf -cert "$3.pem" -keyfile "$3.key" -in "$1.csr" -extfile "$4.ext" \
     -startdate "$(day "$5")" -enddate "$(day "$6")" -out "$1.pem" 2>/dev/null
 }
 issue intermediate "Dorar Throw-away Intermediate" ca intermediate 2020-01-01 +2days
@@ -184,5 +151,4 @@ check "verifier names the impostor's certificate" grep -qF "  issued by: itself 
 check "verifier refuses an unsigned download under --signer" verify_refuses program.exe \
   "verify.sh: program.exe carries no signature, and --signer asks for one" --signer "$fingerprint"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report_checks

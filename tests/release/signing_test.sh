@@ -28,6 +28,7 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 "$root/tools/setup.sh" release || exit 1
+source "$root/tests/release/support.sh"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/dorar signing.XXXXXX")
 timestamp_server=
 untracked=
@@ -41,20 +42,6 @@ export DORAR_BUILD="$scratch/build" DORAR_DIST="$scratch/dist"
 unset DORAR_SIGN_PKCS12 DORAR_SIGN_PKCS11_MODULE DORAR_SIGN_PKCS11_KEY DORAR_SIGN_PKCS11_CERT DORAR_SIGN_PASSWORD_FILE \
   DORAR_SIGN_CHAIN DORAR_SIGN_TIMESTAMP_URL DORAR_SIGN_ADOPT
 commit=$(git -C "$root" rev-parse HEAD)
-
-passed=0
-failed=0
-check() {
-  local name=$1
-  shift
-  if "$@"; then
-    echo "ok: $name"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $name"
-    failed=$((failed + 1))
-  fi
-}
 
 # --- the keys -------------------------------------------------------------------------------------------------------
 # The PKCS#12 password (spaces and a shell character in it) and the token's PIN, each in a file with Windows line
@@ -70,37 +57,16 @@ printf '%s\n' "$pin" >"$keys/pin-unix.txt"
 printf 'not the password\n' >"$keys/wrong.txt"
 printf 'not a certificate\n' >"$keys/notes.p12"
 
-openssl req -x509 -newkey rsa:2048 -nodes -keyout "$keys/ca.key" -out "$keys/ca.pem" -days 2 \
-  -subj "/CN=Dorar Throw-away Root" -addext "basicConstraints=critical,CA:TRUE" \
-  -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
+throwaway_authority "$keys"
 openssl req -newkey rsa:2048 -nodes -keyout "$keys/intermediate.key" -out "$keys/intermediate.csr" \
   -subj "/CN=Dorar Throw-away Intermediate" 2>/dev/null
-printf 'basicConstraints=critical,CA:TRUE,pathlen:0\nkeyUsage=critical,keyCertSign,cRLSign\n' >"$keys/intermediate.ext"
 openssl x509 -req -in "$keys/intermediate.csr" -CA "$keys/ca.pem" -CAkey "$keys/ca.key" -CAcreateserial -days 2 \
   -extfile "$keys/intermediate.ext" -out "$keys/intermediate.pem" 2>/dev/null
-# The intermediate issues the publishers' certificates through `openssl ca`, which takes any validity period.
-cat >"$keys/intermediate.cnf" <<EOF
-[ ca ]
-default_ca = intermediate
-[ intermediate ]
-database = $keys/issued.txt
-new_certs_dir = $keys
-serial = $keys/issued.serial
-default_md = sha256
-policy = any_name
-unique_subject = no
-[ any_name ]
-commonName = supplied
-EOF
-: >"$keys/issued.txt"
-echo 1000 >"$keys/issued.serial"
-printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' >"$keys/code.ext"
 printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n' \
   >"$keys/server.ext"
-day() { date -u -d "$1" +%Y%m%d%H%M%SZ; }
-# issue NAME USAGE FROM UNTIL: NAME.pem for the request NAME.csr
+# issue NAME USAGE FROM UNTIL: NAME.pem for the request NAME.csr, issued by the intermediate
 issue() {
-  openssl ca -batch -notext -config "$keys/intermediate.cnf" -cert "$keys/intermediate.pem" \
+  openssl ca -batch -notext -config "$keys/issuer.cnf" -cert "$keys/intermediate.pem" \
     -keyfile "$keys/intermediate.key" -in "$keys/$1.csr" -extfile "$keys/$2.ext" -startdate "$(day "$3")" \
     -enddate "$(day "$4")" -out "$keys/$1.pem" 2>/dev/null
 }
@@ -135,8 +101,6 @@ pkcs11-tool --module "$module" --token-label dorar-test --login --pin "$pin" --w
 
 openssl req -newkey rsa:2048 -nodes -keyout "$keys/tsa.key" -out "$keys/tsa.csr" -subj "/CN=Dorar Throw-away Clock" \
   2>/dev/null
-printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=critical,timeStamping\n' \
-  >"$keys/tsa.ext"
 openssl x509 -req -in "$keys/tsa.csr" -CA "$keys/ca.pem" -CAkey "$keys/ca.key" -CAcreateserial -days 2 \
   -extfile "$keys/tsa.ext" -out "$keys/tsa.pem" 2>/dev/null
 python3 "$root/tests/release/timestamp_server.py" "$keys" &
@@ -383,5 +347,4 @@ done
 check "verifier names the toolchain version that differs" verifier_said refused \
   "the toolchain differs from BUILDINFO's: cmake is $cmake_here here, 0.1-other in BUILDINFO"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report_checks

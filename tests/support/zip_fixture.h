@@ -20,6 +20,7 @@ struct Field {
 };
 
 namespace field {
+constexpr Field kLocalSignature{Record::kLocal, 0, 4};
 constexpr Field kLocalTime{Record::kLocal, 10, 2};
 constexpr Field kLocalCompressedSize{Record::kLocal, 18, 4};
 constexpr Field kLocalSize{Record::kLocal, 22, 4};

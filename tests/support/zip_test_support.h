@@ -12,24 +12,21 @@
 #include <string>
 #include <vector>
 
-// Writes the archive into the folder, extracts it into folder/out and returns the error message ("" when the
-// run succeeded).
-inline std::string Extract(const ScratchFolder& dir, const std::string& archive, TUnZipper* reader = nullptr) {
+// Writes the archive into the folder, extracts it into the folder that `folderText` names, as the player typed it,
+// and returns the error message ("" when the run succeeded).
+inline std::string ExtractInto(const ScratchFolder& dir, const std::string& archive, const std::string& folderText,
+                               TUnZipper* reader = nullptr) {
   WriteWholeFile(dir.Path() / "archive.zip", archive);
   TUnZipper own;
   TUnZipper& zip = reader ? *reader : own;
   zip.SetFileName(dir / "archive.zip");
-  zip.SetOutputPath(dir / "out");
+  zip.SetOutputPath(folderText);
   return OutcomeOf<Exception>([&] { zip.UnZipAllFiles(); });
 }
 
-// The same into the folder that `folderText` names, as the player typed it.
-inline std::string ExtractInto(const ScratchFolder& dir, const std::string& archive, const std::string& folderText) {
-  WriteWholeFile(dir.Path() / "archive.zip", archive);
-  TUnZipper zip;
-  zip.SetFileName(dir / "archive.zip");
-  zip.SetOutputPath(folderText);
-  return OutcomeOf<Exception>([&] { zip.UnZipAllFiles(); });
+// The same into folder/out.
+inline std::string Extract(const ScratchFolder& dir, const std::string& archive, TUnZipper* reader = nullptr) {
+  return ExtractInto(dir, archive, dir / "out", reader);
 }
 
 // Reads the directory alone; returns the error message ("" on success).

@@ -87,8 +87,8 @@ protected:
     return info.hCursor;
   }
 
-  // The script writes its log into the folder it was started in; it is done within a few hundred milliseconds.
-  // The script writes its log line by line; it is complete once the result line stands in it.
+  // The script writes its log line by line into the folder it was started in; the log is complete once the result
+  // line stands in it.
   static bool ScriptLogAppears(const fs::path& folder, DWORD milliseconds = 10000) {
     const ULONGLONG deadline = GetTickCount64() + milliseconds;
     while (!fs::exists(folder / "Install_Veda.log") || ScriptLog(folder).find("Result: ") == std::string::npos) {

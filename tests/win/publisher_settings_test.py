@@ -16,6 +16,10 @@ import zipfile
 import zlib
 
 SOURCE_DIR, SCRATCH, ABOUT_DOCUMENT = sys.argv[1:4]
+sys.dont_write_bytecode = True  # the source tree keeps no bytecode cache of the writer
+sys.path.insert(0, os.path.join(SOURCE_DIR, 'tools'))
+from zipwriter import (CENTRAL_HEADER, CENTRAL_SIGNATURE, END_RECORD, END_SIGNATURE, LOCAL_HEADER,  # noqa: E402
+                       LOCAL_SIGNATURE)
 TREE = os.path.join(SCRATCH, 'tree')
 PACKS = os.path.join(SCRATCH, 'packs')
 DOCUMENTS = os.path.join(SCRATCH, 'documents')
@@ -45,19 +49,19 @@ def write_pack(name, entries):
 
 
 def write_raw_pack(name, entries):
-    """A pack written record by record, for sizes and names that lie: entries are (name, method, data, crc, the
-    local header's size, the central directory's size[, the local header's name])."""
+    """A pack written record by record in the ZIP writer's layouts, for sizes and names that lie: entries are
+    (name, method, data, crc, the local header's size, the central directory's size[, the local header's name])."""
     path = os.path.join(PACKS, name)
     local, central = b'', b''
     for entry, method, data, crc, local_size, central_size, *local_name in entries:
         raw = entry.encode()
         raw_local = local_name[0].encode() if local_name else raw
-        header = struct.pack('<IHHHHHIIIHH', 0x04034B50, 20, 0, method, 0, 0x21, crc, len(data), local_size,
-                             len(raw_local), 0)
-        central += struct.pack('<IHHHHHHIIIHHHHHII', 0x02014B50, 20, 20, 0, method, 0, 0x21, crc, len(data),
-                               central_size, len(raw), 0, 0, 0, 0, 0, len(local)) + raw
+        header = LOCAL_HEADER.pack(LOCAL_SIGNATURE, 20, 0, method, 0, 0x21, crc, len(data), local_size,
+                                   len(raw_local), 0)
+        central += CENTRAL_HEADER.pack(CENTRAL_SIGNATURE, 20, 20, 0, method, 0, 0x21, crc, len(data), central_size,
+                                       len(raw), 0, 0, 0, 0, 0, len(local)) + raw
         local += header + raw_local + data
-    end = struct.pack('<IHHHHIIH', 0x06054B50, 0, 0, len(entries), len(entries), len(central), len(local), 0)
+    end = END_RECORD.pack(END_SIGNATURE, 0, 0, len(entries), len(entries), len(central), len(local), 0)
     with open(path, 'wb') as f:
         f.write(local + central + end)
     return path

@@ -1,6 +1,7 @@
-// Entry names that must not reach the file system: names that would write outside the output folder, names that
-// Windows opens as a device or a stream instead of a file, names that Windows and POSIX would write as different
-// files, and the names of the extraction's own partial files; and the names that mean the output folder itself.
+// What an entry's disk name means to the output folder. Names that must not reach the file system: names that
+// would write outside the output folder, names that Windows opens as a device or a stream instead of a file, names
+// that Windows and POSIX would write as different files, and the names of the extraction's own partial files. And
+// the names that mean the output folder itself, which are safe but must change nothing of it.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "zip/unsafe_name.h"
+#include "zip/entry_name.h"
 
 #include "base/ascii.h"
 #include "zip/partial_name.h"
@@ -17,11 +17,6 @@ bool EndsInDotOrSpace(std::string_view component) {
   return component != "." && !component.empty() && (component.back() == '.' || component.back() == ' ');
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
-}
-
 // A component that Windows opens as a device: data written there is lost, and a serial port can block the
 // program. Windows drops trailing dots and spaces, ignores an extension (everything from the first dot) and
 // spaces before it. COM and LPT count with the digits 1 to 9 and the superscripts 1, 2 and 3 (in
@@ -32,11 +27,11 @@ bool IsDeviceComponent(std::string_view component) {
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
   static constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
   for (const std::string_view device : kDevices) {
-    if (EqualsIgnoringCase(base, device)) return true;
+    if (AsciiEqualIgnoringCase(base, device)) return true;
   }
   if (base.size() < 4) return false;
   const std::string_view prefix = base.substr(0, 3);
-  if (!EqualsIgnoringCase(prefix, "COM") && !EqualsIgnoringCase(prefix, "LPT")) return false;
+  if (!AsciiEqualIgnoringCase(prefix, "COM") && !AsciiEqualIgnoringCase(prefix, "LPT")) return false;
   const std::string_view digit = base.substr(3);
   static constexpr std::array<std::string_view, 3> kSuperscripts = {"\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
   return (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') ||
@@ -47,7 +42,7 @@ bool IsDeviceComponent(std::string_view component) {
 bool IsPartialFileComponent(std::string_view component) {
   const std::string_view suffix = kPartialSuffix;
   return component.size() >= suffix.size() &&
-         EqualsIgnoringCase(component.substr(component.size() - suffix.size()), suffix);
+         AsciiEqualIgnoringCase(component.substr(component.size() - suffix.size()), suffix);
 }
 
 // Calls `visit` with each component between "\" separators, the empty ones included, until it returns true;
