@@ -44,17 +44,42 @@ xvfb_start() {
 }
 
 # Starts the wineserver, boots the prefix and keeps the virtual desktop alive, all detached, with DISPLAY set.
+# The shell that calls it holds file descriptor 9 until wine_session_stop.
 wine_session_start() {
   "$WINESERVER" -p
-  "$wine64" wineboot </dev/null >/dev/null 2>&1
   # The desktop takes its size from the prefix, which may predate the size above.
   "$wine64" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop_size" /f >/dev/null 2>&1
+  # The desktop closes, its explorer and X window gone, once no program but its own has been on it for a second:
+  # right after the boot below, between two tests, or while a test's thread is on a desktop of its own. A program
+  # that starts meanwhile fails: a window's with BadWindow for the X window that went, a console program's with
+  # exit code 1 and no word. A command prompt that reads from a pipe held open by this shell stays on it,
+  # windowless, until the session ends; it is on the desktop from its start, before it says anything, so the
+  # session goes on once it has answered.
+  local fifo answer
+  fifo=$(mktemp -u) && mkfifo "$fifo"
+  answer=$(mktemp)
+  "$wine64" cmd <"$fifo" >"$answer" 2>&1 &
+  exec 9>"$fifo"
+  rm -f "$fifo"
+  echo "echo on the desktop" >&9
+  local waited=0
+  while [ ! -s "$answer" ]; do
+    if [ "$waited" -ge 300 ]; then
+      echo "wine-env.sh: the command prompt that keeps the desktop did not answer" >&2
+      return 1
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  rm -f "$answer"
+  "$wine64" wineboot </dev/null >/dev/null 2>&1
   "$wine64" explorer /desktop="Default,$desktop_size" </dev/null >/dev/null 2>&1 &
   sleep 1
 }
 
 # Ends every Wine process of the prefix (started scripts' consoles included) and the X server.
 wine_session_stop() {
+  exec 9>&-
   "$WINESERVER" -k >/dev/null 2>&1 || true
   "$WINESERVER" -w >/dev/null 2>&1 || true
   if [ -n "${xvfb_pid:-}" ]; then

@@ -40,7 +40,7 @@ protected:
       if (processId == app.Id()) about = window;
     }
     ASSERT_NE(about, nullptr);
-    Settle();
+    ASSERT_TRUE(AwaitHandled(main));
   }
 
   // A click of the gradient button as the mouse makes it; posted, so the driver never waits on the modal run.
@@ -54,7 +54,8 @@ protected:
   void Open() {
     ClickGradientButton();
     ASSERT_TRUE(WaitUntil([this] { return IsWindowVisible(about) != FALSE; })) << "the about window did not open";
-    Settle();
+    // Shown, it is given its view and the focus before the modal run takes input.
+    ASSERT_TRUE(AwaitHandled(about));
   }
 
   void ExpectClosedBackToMain() {
@@ -146,7 +147,7 @@ TEST_F(AboutWindowTest, OwnedByTheMainWindow) {
   EXPECT_EQ(GetWindowLongW(about, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0) << "a taskbar button of its own";
   Open();
   SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  Settle();
+  AwaitHandled(main);
   bool mainBelow = false;
   for (HWND below = GetWindow(about, GW_HWNDNEXT); below && !mainBelow; below = GetWindow(below, GW_HWNDNEXT))
     mainBelow = below == main;
@@ -180,8 +181,7 @@ TEST_F(AboutWindowTest, TypedTextStaysForTheNextShowing) {
   Open();
   PostMessageW(View(), EM_SETSEL, 0, 0);
   for (const wchar_t c : std::wstring(L"Typed ")) PostMessageW(View(), WM_CHAR, c, 1);
-  Settle();
-  ASSERT_EQ(ViewText(View()).rfind(L"Typed AVAILABLE LEAGUES:", 0), 0u);
+  ASSERT_TRUE(WaitUntil([this] { return ViewText(View()).rfind(L"Typed AVAILABLE LEAGUES:", 0) == 0; }));
   PostMessageW(GetDlgItem(about, kCloseButton), BM_CLICK, 0, 0);
   ExpectClosedBackToMain();
 
@@ -195,13 +195,20 @@ TEST_F(AboutWindowTest, KeyboardTypesIntoTheViewAndTabLeavesIt) {
   PostMessageW(View(), EM_SETSEL, 0, 0);
   PressKeys(about, {'A'});
   PressKeys(about, {VK_RETURN});
-  EXPECT_EQ(ViewText(View()).rfind(L"a\r\nAVAILABLE LEAGUES:", 0), 0u) << "Enter starts a new paragraph";
+  EXPECT_TRUE(WaitUntil([this] { return ViewText(View()).rfind(L"a\r\nAVAILABLE LEAGUES:", 0) == 0; }))
+      << "Enter starts a new paragraph";
+  // Each Escape is followed by a Tab, whose move of the focus shows that the Escape has been handled.
+  const auto focusMovesTo = [this](HWND control) { return WaitUntil([&] { return FocusOf(about) == control; }); };
   PressKeys(about, {VK_ESCAPE});
-  EXPECT_TRUE(IsWindowVisible(about)) << "Escape in the view";
   PressKeys(about, {VK_TAB});
-  EXPECT_EQ(FocusOf(about), GetDlgItem(about, kCloseButton));
+  EXPECT_TRUE(focusMovesTo(GetDlgItem(about, kCloseButton)));
+  EXPECT_TRUE(IsWindowVisible(about)) << "Escape in the view";
   PressKeys(about, {VK_ESCAPE});
+  PressKeys(about, {VK_TAB});
+  EXPECT_TRUE(focusMovesTo(View()));
   EXPECT_TRUE(IsWindowVisible(about)) << "Escape on the button";
+  PressKeys(about, {VK_TAB});
+  EXPECT_TRUE(focusMovesTo(GetDlgItem(about, kCloseButton)));
   PressKeys(about, {VK_RETURN});
   ExpectClosedBackToMain();
 }
@@ -212,7 +219,7 @@ TEST_F(AboutWindowTest, ResizingLeavesTheControlsWhereTheyAre) {
   const RECT button = BoundsOf(GetDlgItem(about, kCloseButton));
   for (const SIZE size : {SIZE{700, 400}, SIZE{1300, 700}}) {
     SetWindowPos(about, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Settle();
+    AwaitHandled(about);
     const RECT viewNow = BoundsOf(View());
     const RECT buttonNow = BoundsOf(GetDlgItem(about, kCloseButton));
     EXPECT_TRUE(EqualRect(&view, &viewNow));
@@ -232,11 +239,10 @@ TEST(AboutOnALaptopScreenTest, MovesJustInsideTheWorkAreaAndKeepsItsSize) {
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   ASSERT_EQ(work.right - work.left, 1280);
   ASSERT_LE(work.bottom - work.top, 680);
-  Settle();
   PostMessageW(GetDlgItem(main, kGradientButton), BM_CLICK, 0, 0);
   const HWND about = app.WaitForWindow(L"TDUvavarorForm");
   ASSERT_NE(about, nullptr) << "the about window did not open";
-  Settle();
+  ASSERT_TRUE(AwaitHandled(about));
 
   RECT outer;
   GetWindowRect(about, &outer);

@@ -60,7 +60,7 @@ protected:
   void SetUp() override {
     main = app.WaitForWindow(L"TForm1");
     ASSERT_NE(main, nullptr);
-    Settle();
+    ASSERT_TRUE(AwaitHandled(main));
   }
 
   const ComInitialization com;
@@ -114,7 +114,8 @@ TEST_F(AccessibilityTest, PressingTheGradientButtonOpensTheAboutWindow) {
   const ComPtr<IAccessible> browse = AccessibleOf(GetDlgItem(main, kSpeedButton1));
   ASSERT_TRUE(browse);
   EXPECT_EQ(browse->accDoDefaultAction(Self()), S_OK);
-  EXPECT_FALSE(app.ShowsWindow(L"#32770", 1000)) << "the folder picker opened over the about window";
+  ASSERT_TRUE(AwaitHandled(main));
+  EXPECT_FALSE(app.ShowsWindow(L"#32770", 0)) << "the folder picker opened over the about window";
   PostMessageW(GetDlgItem(about, about_ids::kBitBtn1), BM_CLICK, 0, 0);
   EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the about window did not close";
 }
@@ -125,7 +126,7 @@ TEST_F(AccessibilityTest, PressingTheBrowseButtonOpensTheFolderPicker) {
   ASSERT_EQ(button->accDoDefaultAction(Self()), S_OK);
   const HWND picker = app.WaitForWindow(L"#32770");
   ASSERT_NE(picker, nullptr) << "the folder picker did not open";
-  Settle(1000);
+  ASSERT_TRUE(AwaitHandled(picker));
   PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the folder picker did not close";
 }

@@ -126,18 +126,18 @@ RECT BoundsOf(HWND window) {
 
 // Keys typed while another window is in front would go there; Alt+F4 would even close Wine's desktop and with
 // it the session's background processes.
-static void BringToFront(HWND window) {
+void BringToFront(HWND window) {
   DWORD target = 0;
   GetWindowThreadProcessId(window, &target);
-  const ULONGLONG deadline = GetTickCount64() + 2000;
-  for (;;) {
-    SetForegroundWindow(window);
-    Settle(200);
+  const auto inFront = [&] {
     DWORD front = 0;
     GetWindowThreadProcessId(GetForegroundWindow(), &front);
-    if (front == target) return;
-    if (GetTickCount64() >= deadline) throw std::runtime_error("the program's window did not come to the front");
-  }
+    return front == target;
+  };
+  SetForegroundWindow(window);
+  if (!WaitUntil(inFront, 2000)) throw std::runtime_error("the program's window did not come to the front");
+  // The activation is the program's to handle, its focus included, before the keys come.
+  AwaitHandled(window);
 }
 
 void PressKeys(HWND window, std::initializer_list<WORD> keys) {
@@ -158,7 +158,6 @@ void PressKeys(HWND window, std::initializer_list<WORD> keys) {
     inputs.push_back(input);
   }
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  Settle();
 }
 
 void MoveMouse(POINT screen) {
@@ -169,7 +168,6 @@ void MoveMouse(POINT screen) {
   input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &input, sizeof input);
-  Settle();
 }
 
 void PressMouse(bool down) {
@@ -177,20 +175,29 @@ void PressMouse(bool down) {
   input.type = INPUT_MOUSE;
   input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
   SendInput(1, &input, sizeof input);
-  Settle();
 }
 
 COLORREF AwaitScreenColour(POINT screen, COLORREF awaited) {
   COLORREF colour = CLR_INVALID;
-  for (int attempt = 0; attempt < 20 && colour != awaited; ++attempt) {
-    Settle(100);
-    const WindowDc desktop(nullptr);
-    colour = GetPixel(desktop.get(), screen.x, screen.y);
-  }
+  WaitUntil(
+      [&] {
+        const WindowDc desktop(nullptr);
+        colour = GetPixel(desktop.get(), screen.x, screen.y);
+        return colour == awaited;
+      },
+      2000);
   return colour;
 }
 
-void Settle(DWORD milliseconds) { Sleep(milliseconds); }
+bool AwaitHandled(HWND window) {
+  // A click posted, the command it makes, the dialog that the command opens, and the activation around them.
+  constexpr int kRoundTrips = 8;
+  for (int trip = 0; trip < kRoundTrips; ++trip) {
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored)) return false;
+  }
+  return true;
+}
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
   const ULONGLONG deadline = GetTickCount64() + milliseconds;

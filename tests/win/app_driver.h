@@ -59,8 +59,10 @@ HWND FocusOf(HWND window);
 // The window's rectangle in its parent's client coordinates (the screen's for a top-level window).
 RECT BoundsOf(HWND window);
 
+// Brings the window to the foreground, its activation handled by the program, or throws.
+void BringToFront(HWND window);
 // Brings the window to the foreground, then presses and releases the keys in order (modifiers first, released
-// last), and lets the program react.
+// last).
 void PressKeys(HWND window, std::initializer_list<WORD> keys);
 // Moves the mouse to a point on the screen, or presses or releases its left button where it is.
 void MoveMouse(POINT screen);
@@ -68,7 +70,11 @@ void PressMouse(bool down);
 // The colour of a screen pixel once it is the one awaited, or the last one seen when it does not become that
 // within two seconds: the screen follows the other process's painting with a delay.
 COLORREF AwaitScreenColour(POINT screen, COLORREF awaited);
-// Lets the other process work through what it has been sent.
-void Settle(DWORD milliseconds = 300);
+// Returns once the window's thread has handled what was posted to it before the call, and what that made a few
+// messages deep: a window that it would open is there by then. The thread handles a message sent to it only when
+// it next asks for one, after the message at hand; each of the round trips sees it ask once more. Typed keys and
+// the mouse reach the thread on a way of their own under Wine, later: what they do is awaited, or a key typed
+// after them that shows itself. False when the thread stops answering.
+bool AwaitHandled(HWND window);
 // Polls the condition until it holds (true) or the time is up (false).
 bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 5000);

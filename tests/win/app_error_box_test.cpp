@@ -67,9 +67,9 @@ TEST_P(GoingOnTest, ProgramGoesOnAndTheWindowStaysUsable) {
   const HWND box = ClickOkAndWaitForBox();
   ASSERT_NE(box, nullptr);
   GetParam().dismiss(box);
-  Settle();
-  EXPECT_FALSE(IsWindow(box));
-  EXPECT_EQ(app->WaitForExit(200), -1);
+  EXPECT_TRUE(WaitUntil([box] { return !IsWindow(box); }));
+  ASSERT_TRUE(AwaitHandled(MainWindow())) << "the program ended";
+  EXPECT_EQ(app->WaitForExit(0), -1);
   EXPECT_TRUE(IsWindowEnabled(MainWindow()));
   EXPECT_NE(ClickOkAndWaitForBox(), nullptr) << "a second click fails again in a new box";
 }
@@ -105,8 +105,9 @@ TEST_F(ProbeTest, ExceptionOfNoKnownKindShowsAFixedTextAndTheProgramGoesOn) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(TextOf(GetDlgItem(box, kTextId)), std::wstring(L"Unknown exception.") + kText);
   PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-  Settle();
-  EXPECT_EQ(app->WaitForExit(200), -1);
+  EXPECT_TRUE(WaitUntil([box] { return !IsWindow(box); }));
+  ASSERT_TRUE(AwaitHandled(MainWindow())) << "the program ended";
+  EXPECT_EQ(app->WaitForExit(0), -1);
   EXPECT_TRUE(IsWindowEnabled(MainWindow()));
 }
 
@@ -124,11 +125,14 @@ TEST_F(ProbeTest, CreationHandlerFailureIsShownBeforeTheWindowWhichStillOpens) {
   const HWND box = app->WaitForWindow(L"#32770");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(TextOf(GetDlgItem(box, kTextId)), std::wstring(L"FormCreate failed.") + kText);
-  EXPECT_FALSE(app->ShowsWindow(L"TForm1", 200));
+  // The box is modal within the creation handler: the window is shown only once it returns.
+  ASSERT_TRUE(AwaitHandled(box));
+  EXPECT_FALSE(app->ShowsWindow(L"TForm1", 0));
   PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
   const HWND window = MainWindow();
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(app->WaitForExit(200), -1);
+  ASSERT_TRUE(AwaitHandled(window)) << "the program ended";
+  EXPECT_EQ(app->WaitForExit(0), -1);
 }
 
 // The keys that click OK: Enter in the folder edit (the default button), Enter on OK itself, Alt+O; and Enter
@@ -137,6 +141,7 @@ struct OkKeysCase {
   const char* name;
   std::function<void(HWND window)> press;
   bool clicks;
+  int tabLandsOn = 0;  // for a case that clicks nothing: the control that a Tab typed after the keys focuses
 };
 
 class OkKeysTest : public ProbeTest, public ::testing::WithParamInterface<OkKeysCase> {};
@@ -145,13 +150,16 @@ TEST_P(OkKeysTest, ClickOkOrNothing) {
   Start();
   const HWND window = MainWindow();
   ASSERT_NE(window, nullptr);
-  Settle();
   GetParam().press(window);
-  const HWND box = app->WaitForWindow(L"#32770", 2000);
   if (!GetParam().clicks) {
-    EXPECT_EQ(box, nullptr) << "OK was clicked";
+    // The Tab moves the focus once the keys before it have been handled: a click would have opened the box, which
+    // would have taken the Tab.
+    PressKeys(window, {VK_TAB});
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(window) == GetDlgItem(window, GetParam().tabLandsOn); }));
+    EXPECT_FALSE(app->ShowsWindow(L"#32770", 0)) << "OK was clicked";
     return;
   }
+  const HWND box = app->WaitForWindow(L"#32770");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(TextOf(GetDlgItem(box, kTextId)), std::wstring(L"OK clicked.") + kText);
 }
@@ -175,17 +183,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, OkKeysTest,
                                                       [](HWND w) {
                                                         InFolderEdit(w, {VK_SHIFT, VK_RETURN});
                                                       },
-                                                      false},
+                                                      false, form1_ids::kBitBtn1},
                                            OkKeysCase{"CtrlEnterInFolderEdit",
                                                       [](HWND w) {
                                                         InFolderEdit(w, {VK_CONTROL, VK_RETURN});
                                                       },
-                                                      false},
+                                                      false, form1_ids::kBitBtn1},
                                            OkKeysCase{"CtrlEnterOnOk",
                                                       [](HWND w) {
                                                         PressKeys(w, {VK_CONTROL, VK_RETURN});
                                                       },
-                                                      false}),
+                                                      false, form1_ids::kBitBtn2}),
                          [](const ::testing::TestParamInfo<OkKeysCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,7 +22,7 @@ protected:
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, kGameKey);
     window = app.WaitForWindow(L"TForm1");
     ASSERT_NE(window, nullptr);
-    Settle();
+    ASSERT_TRUE(AwaitHandled(window));
   }
 
   HWND Child(int id) const { return GetDlgItem(window, id); }
@@ -119,22 +119,26 @@ TEST_F(MainWindowTest, TabCyclesOkCloseFolderEdit) {
   const HWND close = Child(kBitBtn2);
   const HWND folder = Child(kCestaEdit);
   EXPECT_EQ(FocusOf(window), ok) << "focus at the first showing";
+  const auto focusMovesTo = [&](HWND control) { return WaitUntil([&] { return FocusOf(window) == control; }); };
   PressKeys(window, {VK_TAB});
-  EXPECT_EQ(FocusOf(window), close);
+  EXPECT_TRUE(focusMovesTo(close));
   PressKeys(window, {VK_TAB});
-  EXPECT_EQ(FocusOf(window), folder);
+  EXPECT_TRUE(focusMovesTo(folder));
   PressKeys(window, {VK_TAB});
-  EXPECT_EQ(FocusOf(window), ok);
+  EXPECT_TRUE(focusMovesTo(ok));
   PressKeys(window, {VK_SHIFT, VK_TAB});
-  EXPECT_EQ(FocusOf(window), folder);
+  EXPECT_TRUE(focusMovesTo(folder));
 }
 
 TEST_F(MainWindowTest, EscapeDoesNothing) {
   PressKeys(window, {VK_TAB, VK_TAB});  // the folder edit
   PressKeys(window, {VK_ESCAPE});
-  EXPECT_EQ(app.WaitForExit(300), -1);
+  // A Tab typed after it moves the focus once Escape has been handled: a close would have destroyed the window.
+  PressKeys(window, {VK_TAB});
+  EXPECT_TRUE(WaitUntil([&] { return FocusOf(window) == Child(kBitBtn1); }));
   EXPECT_TRUE(IsWindowVisible(window));
-  EXPECT_FALSE(app.ShowsWindow(L"#32770", 300));
+  EXPECT_EQ(app.WaitForExit(0), -1);
+  EXPECT_FALSE(app.ShowsWindow(L"#32770", 0));
 }
 
 TEST_F(MainWindowTest, AboutWindowExistsHidden) {
@@ -157,7 +161,8 @@ TEST_F(MainWindowTest, GradientButtonTracksTheMouseAndClicks) {
   auto expectUpperBand = [&](BYTE grey, const char* when) {
     EXPECT_EQ(AwaitScreenColour(sample, RGB(grey, grey, grey)), RGB(grey, grey, grey)) << when;
   };
-  SetForegroundWindow(window);
+  // A click on a window that is not active yet activates it first.
+  BringToFront(window);
   MoveMouse({button.right + 20, button.bottom + 20});
   expectUpperBand(0x68, "normal");
   MoveMouse({button.left + 30, button.top + 30});
@@ -165,9 +170,9 @@ TEST_F(MainWindowTest, GradientButtonTracksTheMouseAndClicks) {
   PressMouse(true);
   expectUpperBand(0x5C, "pressed");
   EXPECT_EQ(FocusOf(window), Child(kBitBtn1)) << "the button takes no focus";
-  EXPECT_FALSE(app.ShowsWindow(L"TDUvavarorForm", 100)) << "no click before the release";
+  EXPECT_FALSE(app.ShowsWindow(L"TDUvavarorForm", 0)) << "no click before the release";
   PressMouse(false);
-  EXPECT_TRUE(app.ShowsWindow(L"TDUvavarorForm", 2000));
+  EXPECT_TRUE(app.ShowsWindow(L"TDUvavarorForm", 5000));
 }
 
 // On a denser screen the layout grows from 96 pixels per inch by the density's ratio. Wine hands the prefix's

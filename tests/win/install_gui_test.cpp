@@ -66,9 +66,12 @@ protected:
     } while (GetTickCount64() < deadline);
     return nullptr;
   }
+  // The dialog is gone on return, and its owner's thread has gone on from it.
   static void Press(HWND dialog, int buttonId) {
+    const HWND owner = GetWindow(dialog, GW_OWNER);
     PostMessageW(GetDlgItem(dialog, buttonId), BM_CLICK, 0, 0);
-    Settle();
+    WaitUntil([dialog] { return !IsWindow(dialog); }, 10000);
+    if (owner) AwaitHandled(owner);
   }
   // The cursor that the main window asks the system for when the pointer rests over it. Cursor handles of
   // another process cannot be read back, so tests compare them with the one the idle window showed.
@@ -180,16 +183,21 @@ TEST_F(InstallGui, AnotherProgramCannotPutItsArchiveInPlaceOfTheStagedPack) {
   const HWND window = Start();
   ASSERT_NE(window, nullptr);
   const wchar_t kStop[] = L"dorar-install-gui-racer-stop";
+  const wchar_t kAtWork[] = L"dorar-install-gui-racer-at-work";
   const KernelHandle stop(CreateEventW(nullptr, TRUE, FALSE, kStop));
+  const KernelHandle atWork(CreateEventW(nullptr, TRUE, FALSE, kAtWork));
   // Renaming over won two runs in four against a staging that let the file go.
   for (const wchar_t* way : {L"rename", L"rename", L"rename", L"rename", L"write", L"replace", L"folder", L"folder"}) {
     SCOPED_TRACE(Utf16ToUtf8(way));
     const ScratchFolder game("install_gui_raced");
     ResetEvent(stop.get());
+    ResetEvent(atWork.get());
     const AppProcess racer(RACER_EXE, std::wstring(way) + L" " + Quoted(temp_.Path().wstring()) + L" " +
                                           Quoted(own.wstring()) + L" " + Quoted(racerWork.Path().wstring()) + L" " +
-                                          kStop);
-    Settle(100);
+                                          kStop + L" " + kAtWork);
+    // The installer starts once the racer got a change through (over the last run's staged file, which nothing
+    // holds between runs): a racer slow to start would race nothing.
+    ASSERT_EQ(WaitForSingleObject(atWork.get(), 10000), WAIT_OBJECT_0) << "the racer got nothing through";
     SetFolderText(window, game.Path().wstring());
     PostMessageW(Ok(window), BM_CLICK, 0, 0);
     const HWND box = WaitForDialog(window);
@@ -265,7 +273,7 @@ TEST_F(InstallGui, ScriptThatDoesNotStartShowsTheErrorBoxAndNoThanks) {
               L"Unable to start the install script \"" + script + L"\": " + c.reason + kErrorBoxLines);
     EXPECT_EQ(CursorOver(window), idle);
     Press(box, IDOK);
-    EXPECT_FALSE(app_->ShowsWindow(L"#32770", 1000)) << "no thanks after the error";
+    EXPECT_FALSE(app_->ShowsWindow(L"#32770", 0)) << "no thanks after the error";
 
     ExpectPackIn(c.folder);
     EXPECT_EQ(EndDescendants(app_->Id()), 0) << "nothing was started";
@@ -383,7 +391,8 @@ TEST_F(InstallGui, ExtractionFailureShowsTheReadersErrorAndStartsNoScript) {
     for (const char* name : {"!READ ME!.txt", ".Install_Veda.bat"}) {
       EXPECT_TRUE(ReadWholeFile(game.Path() / name) == ReadWholeFile(fs::path(DORAR_PACK_SOURCES) / name)) << name;
     }
-    EXPECT_FALSE(ScriptLogAppears(game.Path(), 1000));
+    // A script started meanwhile would still run: it is ended and counted.
+    EXPECT_FALSE(fs::exists(game.Path() / "Install_Veda.log"));
     EXPECT_EQ(EndDescendants(app_->Id()), 0);
     EXPECT_EQ(CursorOver(window), idle);
     app_.reset();
@@ -444,8 +453,7 @@ TEST_F(InstallGui, FolderPicker) {
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(TextOf(picker), L"Select Directory");
   EXPECT_EQ(TextOf(GetDlgItem(picker, kPickerNameId)), L"");
-  PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
-  Settle(1000);
+  Press(picker, IDCANCEL);
   EXPECT_EQ(TextOf(FolderEdit(window)), L"typed by the player");
 
   picker = openPicker();
@@ -453,14 +461,12 @@ TEST_F(InstallGui, FolderPicker) {
   SendMessageTimeoutW(GetDlgItem(picker, kPickerNameId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()),
                       SMTO_ABORTIFHUNG, 2000, nullptr);
   Press(picker, IDOK);
-  Settle(1000);
   EXPECT_EQ(TextOf(FolderEdit(window)), chosen.wstring());
 
   picker = openPicker();
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(TextOf(GetDlgItem(picker, kPickerNameId)), chosen.filename().wstring());
-  PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
-  Settle(1000);
+  Press(picker, IDCANCEL);
   EXPECT_EQ(TextOf(FolderEdit(window)), chosen.wstring());
 }
 

@@ -5,10 +5,11 @@
 //   replace  removes the staged file and copies its archive to the name
 //   folder   swaps the temp folder for one of its own that holds its archive under the staged name, and back
 //            (Wine lets a folder be renamed while a file in it is open; Windows refuses it)
-//   install_racer WAY TEMP-FOLDER OWN-ARCHIVE WORK-FOLDER STOP-EVENT
-// WORK-FOLDER is the racer's own: its spare copy and the folder it swaps in lie there. It stops once the named
-// event is set, with the player's temp folder back in place. The exit code is the number of changes that the
-// system let through, so that the test knows the racer was at work.
+//   install_racer WAY TEMP-FOLDER OWN-ARCHIVE WORK-FOLDER STOP-EVENT AT-WORK-EVENT
+// WORK-FOLDER is the racer's own: its spare copy and the folder it swaps in lie there. It sets the at-work event
+// once the system let its first change through, so that the test lets the installer start only then, and it stops
+// once the stop event is set, with the player's temp folder back in place. The exit code is the number of changes
+// that the system let through, so that the test knows the racer was at work.
 #include "base/handles.h"
 #include "tests/support/handles.h"
 
@@ -41,13 +42,14 @@ bool WriteOver(const std::wstring& staged, const std::vector<char>& own) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 6) return -1;
+  if (argc != 7) return -1;
   const std::wstring way = argv[1];
   const std::wstring temp = argv[2];
   const std::wstring own = argv[3];
   const std::wstring work = argv[4];
   const KernelHandle stop(OpenEventW(SYNCHRONIZE, FALSE, argv[5]));
-  if (!stop) return -1;
+  const KernelHandle atWork(OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[6]));
+  if (!stop || !atWork) return -1;
   const std::wstring staged = temp + L"\\Dadi21_22.zip";
   const std::wstring spare = work + L"\\spare.zip";
   const std::wstring decoy = work + L"\\decoy";
@@ -80,7 +82,9 @@ int wmain(int argc, wchar_t** argv) {
     return false;
   };
   int changes = 0;
-  while (WaitForSingleObject(stop.get(), 0) == WAIT_TIMEOUT) changes += attempt() ? 1 : 0;
+  while (WaitForSingleObject(stop.get(), 0) == WAIT_TIMEOUT) {
+    if (attempt() && ++changes == 1) SetEvent(atWork.get());
+  }
   if (swapped) swap();
   return changes;
 }

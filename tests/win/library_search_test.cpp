@@ -45,7 +45,7 @@ void UseEveryWindow(const std::wstring& exe) {
   ASSERT_NE(main, nullptr) << "the main window did not open";
   const HWND about = HiddenWindowOf(app, L"TDUvavarorForm");
   ASSERT_NE(about, nullptr);
-  Settle();
+  ASSERT_TRUE(AwaitHandled(main));
 
   {
     const ComInitialization com;
@@ -63,14 +63,14 @@ void UseEveryWindow(const std::wstring& exe) {
 
   Click(GetDlgItem(main, form1_ids::kBCButton1));
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(about) != FALSE; })) << "the about window did not open";
-  Settle(1000);
+  ASSERT_TRUE(AwaitHandled(about));
   PostMessageW(GetDlgItem(about, about_ids::kBitBtn1), BM_CLICK, 0, 0);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the about window did not close";
 
   Click(GetDlgItem(main, form1_ids::kSpeedButton1));
   const HWND picker = app.WaitForWindow(L"#32770");
   ASSERT_NE(picker, nullptr) << "the folder picker did not open";
-  Settle(1000);
+  ASSERT_TRUE(AwaitHandled(picker));
   PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; })) << "the folder picker did not close";
 

@@ -59,7 +59,7 @@ int wmain(int argc, wchar_t** argv) {
     return kFailed;
   }
   // Drawn, pictures included, and the cursor of the start gone.
-  Settle(1500);
+  Sleep(1500);
   RECT area;
   GetWindowRect(window, &area);
   BITMAPINFOHEADER header;
