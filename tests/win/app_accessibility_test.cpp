@@ -63,6 +63,12 @@ protected:
     ASSERT_TRUE(AwaitHandled(main));
   }
 
+  // Presses a control of the main window as a screen reader does: its accessible object's default action.
+  HRESULT PressAsAScreenReader(int id) const {
+    const ComPtr<IAccessible> control = AccessibleOf(GetDlgItem(main, id));
+    return control ? control->accDoDefaultAction(Self()) : E_NOINTERFACE;
+  }
+
   const ComInitialization com;
   AppProcess app{DORAR_EXE};
   HWND main = nullptr;
@@ -103,17 +109,13 @@ TEST_F(AccessibilityTest, PaintedButtonsOfferPressAsTheirDefaultAction) {
 }
 
 TEST_F(AccessibilityTest, PressingTheGradientButtonOpensTheAboutWindow) {
-  const ComPtr<IAccessible> button = AccessibleOf(GetDlgItem(main, kBCButton1));
-  ASSERT_TRUE(button);
-  ASSERT_EQ(button->accDoDefaultAction(Self()), S_OK);
+  ASSERT_EQ(PressAsAScreenReader(kBCButton1), S_OK);
   const HWND about = app.WaitForWindow(L"TDUvavarorForm");
   ASSERT_NE(about, nullptr) << "the about window did not open";
   EXPECT_FALSE(IsWindowEnabled(main));
 
   // Meanwhile the main window takes no input: a screen reader cannot press its buttons either.
-  const ComPtr<IAccessible> browse = AccessibleOf(GetDlgItem(main, kSpeedButton1));
-  ASSERT_TRUE(browse);
-  EXPECT_EQ(browse->accDoDefaultAction(Self()), S_OK);
+  EXPECT_EQ(PressAsAScreenReader(kSpeedButton1), S_OK);
   ASSERT_TRUE(AwaitHandled(main));
   EXPECT_FALSE(app.ShowsWindow(L"#32770", 0)) << "the folder picker opened over the about window";
   PostMessageW(GetDlgItem(about, about_ids::kBitBtn1), BM_CLICK, 0, 0);
@@ -121,9 +123,7 @@ TEST_F(AccessibilityTest, PressingTheGradientButtonOpensTheAboutWindow) {
 }
 
 TEST_F(AccessibilityTest, PressingTheBrowseButtonOpensTheFolderPicker) {
-  const ComPtr<IAccessible> button = AccessibleOf(GetDlgItem(main, kSpeedButton1));
-  ASSERT_TRUE(button);
-  ASSERT_EQ(button->accDoDefaultAction(Self()), S_OK);
+  ASSERT_EQ(PressAsAScreenReader(kSpeedButton1), S_OK);
   const HWND picker = app.WaitForWindow(L"#32770");
   ASSERT_NE(picker, nullptr) << "the folder picker did not open";
   ASSERT_TRUE(AwaitHandled(picker));
